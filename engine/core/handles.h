@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Quillmar/VideoLayer.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace qlm {
+
+/// Makes a C library's release function the deleter of a std::unique_ptr.
+template <auto kRelease>
+struct Deleter {
+  template <class Handle>
+  void operator()(Handle* handle) const {
+    kRelease(handle);
+  }
+};
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, Deleter<SDL_FreeSurface>>;
+using StreamPtr = std::unique_ptr<std::FILE, Deleter<std::fclose>>;
+
+}  // namespace qlm

@@ -1,0 +1,102 @@
+// Quillmar_Main::Init and Quit.
+
+#include <Quillmar/Quillmar.h>
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "core/log.h"
+#include "core/main_state.h"
+#include "core/package/compression.h"
+
+namespace qlm {
+namespace {
+
+struct Service {
+  void (*create)();
+  void (*destroy)();
+};
+
+/// The service that lives behind the global pointer `kInstance`.
+template <auto& kInstance>
+constexpr Service ServiceAt() {
+  using Class = std::remove_reference_t<decltype(*kInstance)>;
+  return {.create = [] { kInstance = new Class; },
+          .destroy =
+              [] {
+                delete kInstance;
+                kInstance = nullptr;
+              }};
+}
+
+/// In the order of their creation: each may use those before it for as long as it lives.
+constexpr Service kServices[] = {
+    ServiceAt<ITimeSystem>(),
+    ServiceAt<IVideo>(),
+};
+
+void DestroyServices() {
+  std::for_each(std::rbegin(kServices), std::rend(kServices),
+                [](const Service& service) { service.destroy(); });
+}
+
+/// Creates all of the services, or none.
+bool CreateServices() try {
+  for (const Service& service : kServices) service.create();
+  return true;
+} catch (const std::bad_alloc&) {
+  LogOutOfMemory("Quillmar.Init()");
+  DestroyServices();
+  return false;
+}
+
+void ReportLeak(const char* source, int count, const char* things) {
+  if (count == 0) return;
+  ILogSystem.Msg(kLogWarning,
+                 "\n . [%s] Warning! your application have left %d %s without deleting.", source,
+                 count, things);
+}
+
+}  // namespace
+}  // namespace qlm
+
+using namespace qlm;
+
+int Quillmar_Main::Init(unsigned int flags) {
+  if (state_->running) return 1;
+  if (!GetCPUFeatures()) return -1;
+  if (SDL_Init(flags) < 0) {
+    ILogSystem.Msg(kLogError, " . [Quillmar.Init()] Error: Couldn't initialize SDL 1.2: %s\n",
+                   SDL_GetError());
+    return -1;
+  }
+  if (!CreateServices()) {
+    SDL_Quit();
+    return -1;
+  }
+  if (!StartCompressor()) {
+    ILogSystem.Msg(kLogError, " . [Quillmar.Init()] Error: UCL failed to initiate\n");
+  }
+  initticks = SDL_GetTicks();
+  state_->running = true;
+  ILogSystem.Msg(kLogError, "\n . Quillmar successfully initiated.\n");
+  return 1;
+}
+
+void Quillmar_Main::Quit() {
+  if (!state_->running) return;
+  DestroyServices();
+  SDL_FreeSurface(std::exchange(config.icon, nullptr));
+  ForgetScreen(*this);
+  state_->keys = nullptr;
+  SDL_Quit();
+
+  ReportLeak("CTiles", numtiles, "tiles");
+  ReportLeak("CSprites", numsprites, "sprites");
+  ReportLeak("CFonts", numfonts, "fonts");
+  ILogSystem.Msg(kLogError, "\n . Quillmar successfully closed.\n\n");
+  state_->running = false;
+}

@@ -1,0 +1,61 @@
+#include <Quillmar/Main.h>
+
+#include "core/crc32.h"
+#include "core/internals.h"
+#include "core/main_state.h"
+
+namespace qlm {
+
+void ForgetScreen(Quillmar_Main& engine) {
+  engine.screen = nullptr;
+  engine.lostsurface = 0;
+  Internals::Of(engine).opengl = false;
+}
+
+bool IsDoubleBuffered(const SDL_Surface* screen) { return screen && screen->flags & SDL_DOUBLEBUF; }
+
+}  // namespace qlm
+
+using namespace qlm;
+
+Quillmar_Main::Quillmar_Main()
+    : config{.title = "Quillmar SDK Application",
+             .icon = nullptr,
+             .mtfriendly = 0,
+             .renderer = RENDER_DEFAULT,
+             .accel = ACCEL_SOFTWARE,
+             .window = WINDOW_NORMAL,
+             .colordepth = 0,
+             .resolutionx = 640,
+             .resolutiony = 480,
+             .enable = 0,
+             .format = AUDIO_S8,
+             .frequency = 11025,
+             .mode = 1,
+             .buffer = 4096,
+             .musicvol = 128,
+             .soundvol = 128},
+      state_(std::make_unique<MainState>()) {}
+
+Quillmar_Main::~Quillmar_Main() = default;
+
+const char* Quillmar_Main::GetVersion() const { return "Quillmar SDK Win32 v5.10 (build 3173)"; }
+
+const char* Quillmar_Main::GetMakerText() const { return "Quillmar Developers (2026)"; }
+
+int Quillmar_Main::IsOpenGL() const { return state_->opengl; }
+
+int Quillmar_Main::CRC32(const char* data, int length) const {
+  if (!data || length <= 0) return 0;
+  return static_cast<int>(Crc32(std::as_bytes(std::span(data, static_cast<std::size_t>(length)))));
+}
+
+int Quillmar_Main::BlitWithCursor(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target,
+                                  SDL_Rect* to) {
+  return SDL_UpperBlit(source, from, target, to);
+}
+
+// The engine has no console yet, and this is how the three behave without one.
+void Quillmar_Main::ShowConsole(bool) {}
+bool Quillmar_Main::IsConsoleVisible() const { return false; }
+void Quillmar_Main::ConsolePrintf(const char*, std::va_list) {}

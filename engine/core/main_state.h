@@ -1,0 +1,29 @@
+#pragma once
+
+#include <Quillmar/Main.h>
+
+#include "core/frame_pacer.h"
+
+namespace qlm {
+
+/// Quillmar_Main::initticks until the engine has been started once.
+constexpr Uint32 kNeverStarted = 0xFFFFFFFF;
+
+/// How often buttons and overlay windows are to be drawn.
+enum class Redraw { kNever, kOnce, kAlways };
+
+struct MainState {
+  bool running = false;  ///< Between Init and Quit: the services exist.
+  bool opengl = false;
+  const Uint8* keys = nullptr;  ///< SDL's key states, from the first logic frame on.
+  Redraw redraw = Redraw::kNever;
+  FramePacer pacer;
+};
+
+/// Drops `screen` and all that was known about it, because SDL is about to free it.
+void ForgetScreen(Quillmar_Main& engine);
+
+/// Whether there is a screen and it is double-buffered.
+bool IsDoubleBuffered(const SDL_Surface* screen);
+
+}  // namespace qlm

@@ -1,0 +1,118 @@
+#include "core/video/copy_blit.h"
+
+#include <Quillmar/Cpu.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace qlm {
+namespace {
+
+bool IsPlainMemory(const SDL_Surface* surface) {
+  return surface && !surface->locked && !SDL_MUSTLOCK(surface);
+}
+
+bool IsOpaque(const SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  const bool blends =
+      surface.flags & SDL_SRCALPHA && (format.alpha != SDL_ALPHA_OPAQUE || format.Amask != 0);
+  return !blends && !(surface.flags & SDL_SRCCOLORKEY);
+}
+
+bool SameColors(const SDL_Palette* a, const SDL_Palette* b) {
+  if (!a || !b) return a == b;
+  const std::size_t size = static_cast<std::size_t>(a->ncolors) * sizeof(SDL_Color);
+  return a->ncolors == b->ncolors && std::memcmp(a->colors, b->colors, size) == 0;
+}
+
+bool SamePixels(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
+  return a.BitsPerPixel >= 8 && a.BitsPerPixel == b.BitsPerPixel && a.Rmask == b.Rmask &&
+         a.Gmask == b.Gmask && a.Bmask == b.Bmask && a.Amask == b.Amask &&
+         SameColors(a.palette, b.palette);
+}
+
+/// A blit along one axis.
+struct Extent {
+  int from;
+  int to;
+  int length;
+
+  void Skip(int count) {
+    if (count <= 0) return;
+    from += count;
+    to += count;
+    length -= count;
+  }
+
+  void Clip(int source_length, int clip_start, int clip_length) {
+    Skip(-from);
+    Skip(clip_start - to);
+    length = std::min({length, source_length - from, clip_start + clip_length - to});
+  }
+};
+
+SDL_Rect MakeRect(int x, int y, int w, int h) {
+  return {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+          static_cast<Uint16>(h)};
+}
+
+struct Rows {
+  std::byte* first;
+  std::size_t pitch;
+
+  Rows(const SDL_Surface& surface, const SDL_Rect& area)
+      : first(static_cast<std::byte*>(surface.pixels) + std::ptrdiff_t{area.y} * surface.pitch +
+              std::ptrdiff_t{area.x} * surface.format->BytesPerPixel),
+        pitch(surface.pitch) {}
+
+  std::byte* operator[](std::size_t row) const { return first + row * pitch; }
+};
+
+void BlitCopy(Rows from, Rows to, std::size_t row_size, std::size_t rows) {
+  const auto copy = OptMemCopy;
+  if (from.pitch == row_size && to.pitch == row_size) {
+    copy(to.first, from.first, row_size * rows);
+    return;
+  }
+  for (std::size_t row = 0; row < rows; ++row) copy(to[row], from[row], row_size);
+}
+
+void BlitCopyOverlap(Rows from, Rows to, std::size_t row_size, std::size_t rows) {
+  if (to.first < from.first) {
+    BlitCopy(from, to, row_size, rows);
+    return;
+  }
+  // The tuned routines only work upwards, which here would overwrite what is yet to be read.
+  for (std::size_t row = rows; row-- > 0;) std::memmove(to[row], from[row], row_size);
+}
+
+}  // namespace
+
+bool IsPlainCopy(const SDL_Surface* source, const SDL_Surface* target) {
+  return IsPlainMemory(source) && IsPlainMemory(target) && IsOpaque(*source) &&
+         SamePixels(*source->format, *target->format);
+}
+
+BlitAreas ClipBlit(const SDL_Surface& source, const SDL_Rect* from, const SDL_Rect& clip,
+                   const SDL_Rect* to) {
+  Extent x{from ? from->x : 0, to ? to->x : 0, from ? from->w : source.w};
+  Extent y{from ? from->y : 0, to ? to->y : 0, from ? from->h : source.h};
+  x.Clip(source.w, clip.x, clip.w);
+  y.Clip(source.h, clip.y, clip.h);
+  if (x.length <= 0 || y.length <= 0) x.length = y.length = 0;
+  return {MakeRect(x.from, y.from, x.length, y.length), MakeRect(x.to, y.to, x.length, y.length)};
+}
+
+void CopyArea(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target,
+              const SDL_Rect& to) {
+  if (from.w == 0 || from.h == 0) return;
+  const std::size_t row_size = std::size_t{from.w} * source.format->BytesPerPixel;
+  if (&source == &target) {
+    BlitCopyOverlap({source, from}, {target, to}, row_size, from.h);
+  } else {
+    BlitCopy({source, from}, {target, to}, row_size, from.h);
+  }
+}
+
+}  // namespace qlm
