@@ -1,0 +1,31 @@
+# Sourced by the other scripts: the Debian packages that each job needs, and how to get them.
+
+build_packages=(
+  g++ cmake ninja-build pkg-config
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libucl-dev libtinyxml-dev
+)
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool libgl1-mesa-dri)
+bench_packages=(libbenchmark-dev zlib1g-dev)
+lint_packages=(clang-format clang-tidy)
+
+# Installs those of the given packages that are missing, through sudo when not root.
+require_packages() {
+  if ! command -v dpkg-query >/dev/null; then
+    echo "Not a Debian system. Make sure that you have the equivalents of: $*" >&2
+    return
+  fi
+
+  local package missing=()
+  for package in "$@"; do
+    if [[ $(dpkg-query --show --showformat='${db:Status-Status}' "$package" 2>/dev/null) != installed* ]]; then
+      missing+=("$package")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+
+  echo "Missing packages, installing them now: ${missing[*]}"
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -qq)
+  ((EUID == 0)) || apt=(sudo "${apt[@]}")
+  "${apt[@]}" update
+  "${apt[@]}" install --yes --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,194 @@
+#include "support/engine_test.h"
+
+namespace qlm::test {
+namespace {
+
+std::string Warning(const std::string& text) {
+  return " . [Quillmar.SetVideoMode()] Warning: " + text + "\n";
+}
+
+/// Plays a 16-bit desktop that grants what is asked of it, but for the flags in `altered`.
+class VideoMode : public EngineTest {
+ protected:
+  VideoMode() {
+    altered = 0;
+    desktop.BitsPerPixel = 16;
+    driver.info = [] {
+      static SDL_VideoInfo info;
+      info.vfmt = &desktop;
+      return &std::as_const(info);
+    };
+    driver.set_mode = [](int, int, int depth, Uint32 flags) {
+      static SDL_PixelFormat format;
+      static SDL_Surface screen;
+      format.BitsPerPixel = depth ? static_cast<Uint8>(depth) : desktop.BitsPerPixel;
+      screen.format = &format;
+      screen.flags = flags ^ altered;
+      return &screen;
+    };
+  }
+
+  /// Sets the mode and gives what that logged.
+  std::string Open() {
+    EXPECT_EQ(Quillmar.SetVideoMode(), 1);
+    return TakeLog();
+  }
+
+  static inline SDL_PixelFormat desktop;
+  static inline Uint32 altered;
+  Quillmar_Main::sConfig& config = Quillmar.config;
+  DriverOverride driver;
+};
+
+TEST_F(VideoMode, OpensTheConfiguredWindow) {
+  UseVideoDriver(kSoftwareDriver);
+  config.resolutionx = 430;
+  config.resolutiony = 400;
+  config.title = "A game";
+  EXPECT_EQ(Open(), "");
+  ASSERT_EQ(Quillmar.screen, SDL_GetVideoSurface());
+  EXPECT_EQ(Quillmar.screen->w, 430);
+  EXPECT_EQ(Quillmar.screen->h, 400);
+  EXPECT_EQ(config.renderer, RENDER_DEFAULT);  // The dummy driver has no code.
+  char* caption = nullptr;
+  SDL_WM_GetCaption(&caption, nullptr);
+  EXPECT_STREQ(caption, "A game");
+}
+
+TEST_F(VideoMode, AsksForTheFlagsOfItsAccelerationAndWindow) {
+  const struct {
+    Uint8 accel, window;
+    Uint32 flags;
+  } cases[] = {
+      {ACCEL_SOFTWARE, WINDOW_NORMAL, SDL_SWSURFACE},
+      {9, 9, SDL_SWSURFACE},
+      {ACCEL_HARDSPEED, WINDOW_NOFRAME, SDL_HWSURFACE | SDL_NOFRAME},
+      {ACCEL_HARDSMOOTH, WINDOW_FULLSCREEN, SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN},
+  };
+  for (const auto& [accel, window, flags] : cases) {
+    config.accel = accel;
+    config.window = window;
+    EXPECT_EQ(Open(), "");
+    EXPECT_EQ(Quillmar.screen->flags, flags);
+    EXPECT_EQ(Quillmar.GetOverlayRedraw(), accel == ACCEL_HARDSMOOTH);
+  }
+}
+
+TEST_F(VideoMode, SettlesTheColorDepth) {
+  const std::string changed =
+      Warning("failed attempt to set a 24bpp video mode.\n   It was changed to 32bpp.");
+  const std::string slow = Warning(
+      "running on window mode using different color depth of your desktop will slow down the "
+      "application.");
+  const struct {
+    Uint8 window, wanted, stored, opened;
+    std::string log;
+  } cases[] = {
+      {WINDOW_NORMAL, 0, 0, 16, ""},
+      {WINDOW_NORMAL, 16, 16, 16, ""},
+      {WINDOW_NOFRAME, 8, 8, 8, slow},
+      {WINDOW_NORMAL, 24, 32, 32, changed + slow},
+      {WINDOW_FULLSCREEN, 0, 32, 32, ""},
+      {WINDOW_FULLSCREEN, 8, 8, 8, ""},
+      {WINDOW_FULLSCREEN, 24, 32, 32, changed},
+  };
+  for (const auto& [window, wanted, stored, opened, log] : cases) {
+    config.window = window;
+    config.colordepth = wanted;
+    EXPECT_EQ(Open(), log);
+    EXPECT_EQ(config.colordepth, stored);
+    EXPECT_EQ(Quillmar.screen->format->BitsPerPixel, opened);
+  }
+}
+
+TEST_F(VideoMode, WarnsOfWhatItDidNotGet) {
+  desktop.BitsPerPixel = 24;
+  altered = SDL_HWSURFACE | SDL_DOUBLEBUF | SDL_FULLSCREEN;
+  config.accel = ACCEL_HARDSMOOTH;
+  EXPECT_EQ(Open(),
+            Warning("your desktop is using 24bpp.\n   This color depth mode is very slow and could "
+                    "cause problems. Try to change it or to run at fullscreen.") +
+                Warning("running on software mode instead of your requested hardware mode.") +
+                Warning("using a single-buffer instead of your requested double-buffer.") +
+                Warning("running on a full screen instead of your requested window mode."));
+  EXPECT_FALSE(Quillmar.GetOverlayRedraw());
+
+  config.accel = ACCEL_SOFTWARE;
+  config.window = WINDOW_FULLSCREEN;
+  EXPECT_EQ(Open(), Warning("running on a window mode instead of your requested full screen."));
+}
+
+TEST_F(VideoMode, FollowsTheRendererFromOneModeToTheNext) {
+  const auto setting = [](const std::string& name) {
+    return " . [Quillmar.SetVideoMode()] Info: setting '" + name + "' backend for Win32\n";
+  };
+  const std::string slow = Warning("using OpenGL on software mode is quite slow.");
+  const struct {
+    Uint8 renderer, accel, depth;
+    int lostsurface, opengl;
+    std::string log;
+  } cases[] = {
+      {RENDER_DIRECTX, ACCEL_HARDSPEED, 16, 1, 0, setting("directx")},
+      {RENDER_OPENGL, ACCEL_SOFTWARE, 0, 0, 1, setting("qlmGL") + slow},
+      {RENDER_DIRECTX, ACCEL_SOFTWARE, 16, 0, 0, setting("directx")},
+      {RENDER_OPENGL, ACCEL_HARDSPEED, 0, 0, 1, setting("qlmGL")},
+      {RENDER_WINDIB, ACCEL_HARDSPEED, 16, 0, 0, setting("windib")},
+      {RENDER_QUARTZ, ACCEL_SOFTWARE, 16, 0, 0, ""},
+  };
+  config.window = WINDOW_FULLSCREEN;
+  for (const auto& [renderer, accel, depth, lostsurface, opengl, log] : cases) {
+    config.renderer = renderer;
+    config.accel = accel;
+    config.colordepth = 16;
+    EXPECT_EQ(Open(), log);
+    EXPECT_EQ(config.colordepth, depth);
+    EXPECT_EQ(Quillmar.lostsurface, lostsurface);
+    EXPECT_EQ(Quillmar.IsOpenGL(), opengl);
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), "dummy");
+  }
+}
+
+TEST_F(VideoMode, RecordsTheRunningDriverWithoutRestartingIt) {
+  driver.name = [](char* name, int size) {
+    std::snprintf(name, static_cast<std::size_t>(size), "directx");
+    return name;
+  };
+  SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=nonesuch"));  // A restart would fail.
+  config.accel = ACCEL_HARDSPEED;
+  EXPECT_EQ(Open(), "");
+  EXPECT_EQ(config.renderer, RENDER_DIRECTX);
+  EXPECT_EQ(Quillmar.lostsurface, 1);
+}
+
+TEST_F(VideoMode, LeavesNoScreenAfterARefusedMode) {
+  Open();
+  driver.set_mode = [](int, int, int, Uint32) -> SDL_Surface* {
+    SDL_SetError("No such mode");
+    return nullptr;
+  };
+  config.colordepth = 16;
+  EXPECT_EQ(Quillmar.SetVideoMode(), 0);
+  EXPECT_EQ(Quillmar.screen, nullptr);
+  EXPECT_EQ(TakeLog(),
+            " . [Quillmar.SetVideoMode()] Error: Couldn't set video mode 640x480 with 16bpp: "
+            "No such mode\n");
+}
+
+TEST_F(VideoMode, LeavesNoScreenAndNoVideoAfterAFailedRestart) {
+  Open();
+  SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=nonesuch"));
+  config.renderer = RENDER_X11;
+  EXPECT_EQ(Quillmar.SetVideoMode(), 0);
+  EXPECT_EQ(Quillmar.screen, nullptr);
+  EXPECT_EQ(TakeLog(),
+            " . [Quillmar.SetVideoMode()] Error: could not initialize SDL video system (8) (" +
+                std::string(SDL_GetError()) + ").\n");
+  EXPECT_EQ(Quillmar.Update(), 0);
+
+  TakeLog();
+  EXPECT_EQ(Quillmar.SetVideoMode(), 0);
+  EXPECT_THAT(TakeLog(), HasSubstr("SDL_INIT_VIDEO was not initialized"));
+}
+
+}  // namespace
+}  // namespace qlm::test

@@ -1,0 +1,72 @@
+// Needs an X server, on which xdotool plays the user.
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "support/engine_test.h"
+
+namespace qlm::test {
+namespace {
+
+class Window : public FreshEngineTest {
+ protected:
+  Window() {
+    unsetenv("SDL_VIDEODRIVER");
+    Start();
+    Quillmar.config.title = "Window under test";
+    Quillmar.config.resolutionx = 320;
+    Quillmar.config.resolutiony = 200;
+  }
+
+  /// Runs xdotool's `commands` with our window as %1, and gives what they print.
+  static std::string Xdotool(const std::string& commands) {
+    const std::string line = "xdotool search --sync --name '^Window under test$' " + commands;
+    EXPECT_EQ(std::system((line + " >xdotool.txt").c_str()), 0) << line;
+    return ReadFile("xdotool.txt");
+  }
+
+  /// Runs logic frames until `condition` holds.
+  static bool Eventually(const std::function<bool()>& condition) {
+    for (int frame = 0; frame < 10'000; ++frame) {
+      Quillmar.Update();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+};
+
+TEST_F(Window, EveryRendererOpensOnTheHostsDriverAndLeavesTheEnvironmentClean) {
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  EXPECT_EQ(Quillmar.config.renderer, RENDER_X11);
+
+  for (const Uint8 renderer : {RENDER_WINDIB, RENDER_DIRECTX, RENDER_X11, RENDER_QUARTZ}) {
+    Quillmar.config.renderer = renderer;
+    ASSERT_EQ(Quillmar.SetVideoMode(), 1) << TakeLog();
+    EXPECT_THAT(Xdotool("getwindowgeometry"), HasSubstr("320x200"));
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr);
+  }
+}
+
+TEST_F(Window, LogicFramesFollowTheMouseAndTheKeys) {
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  Xdotool("mousemove --window %1 30 40 mousedown 1");
+  ASSERT_TRUE(Eventually([] { return Quillmar.mousebuttons == SDL_BUTTON_LMASK; }));
+  EXPECT_EQ(Quillmar.mouseoldbuttons, 0);
+  EXPECT_EQ(Quillmar.mousex, 30);
+  EXPECT_EQ(Quillmar.mousey, 40);
+
+  Xdotool("mouseup 1");
+  ASSERT_TRUE(Eventually([] { return Quillmar.mousebuttons == 0; }));
+  EXPECT_EQ(Quillmar.mouseoldbuttons, SDL_BUTTON_LMASK);
+
+  Xdotool("keydown --window 0 Escape");
+  EXPECT_TRUE(Eventually([] { return Quillmar.GetKeystate(SDLK_ESCAPE) == 1; }));
+  Xdotool("keyup --window 0 Escape");
+  EXPECT_TRUE(Eventually([] { return Quillmar.GetKeystate(SDLK_ESCAPE) == 0; }));
+}
+
+}  // namespace
+}  // namespace qlm::test

@@ -1,0 +1,85 @@
+#include "support/engine_test.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace qlm::test {
+
+Uint32 ticks;
+std::optional<Processor> processor;
+
+namespace {
+
+template <class Global>
+void Renew(Global& global) {
+  std::destroy_at(&global);
+  std::construct_at(&global);
+}
+
+}  // namespace
+
+FreshEngineTest::FreshEngineTest() {
+  ticks = 5000;
+  processor.reset();
+  SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
+  SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
+  Renew(ILogSystem);
+  Renew(Quillmar);
+  SelectCodePath(0);
+  ILogSystem.Init(log_path_.string().c_str(), LOG_NEWFILE, 5, "Test");
+  TakeLog();
+}
+
+FreshEngineTest::~FreshEngineTest() { Quillmar.Quit(); }
+
+void FreshEngineTest::Start() {
+  ASSERT_EQ(Quillmar.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE), 1) << TakeLog();
+  TakeLog();
+}
+
+std::string FreshEngineTest::TakeLog() {
+  std::string text = ReadFile(log_path_);
+  WriteFile(log_path_, "");
+  return text;
+}
+
+void FreshEngineTest::OpenDoubleBufferedWindow() {
+  DriverOverride driver;
+  driver.set_mode = [](int width, int height, int depth, Uint32 flags) {
+    SDL_Surface* screen = kSoftwareDriver.set_mode(width, height, depth, flags);
+    screen->flags |= SDL_DOUBLEBUF;
+    return screen;
+  };
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+}
+
+// The linker's --wrap fixes these names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
+extern "C" {
+
+int __real_SDL_HasMMX();
+int __real_SDL_HasSSE();
+int __real_CPU_haveCPUID();
+int __real_CPU_GetString(char* vendor);
+int __real_CPU_getCPUIDFamily();
+
+Uint32 __wrap_SDL_GetTicks() { return ticks; }
+void __wrap_SDL_Delay(Uint32 milliseconds) { ticks += milliseconds; }
+
+int __wrap_SDL_HasMMX() { return processor ? processor->mmx : __real_SDL_HasMMX(); }
+int __wrap_SDL_HasSSE() { return processor ? processor->sse : __real_SDL_HasSSE(); }
+int __wrap_CPU_haveCPUID() { return processor ? processor->cpuid : __real_CPU_haveCPUID(); }
+
+int __wrap_CPU_getCPUIDFamily() {
+  return processor ? processor->signature : __real_CPU_getCPUIDFamily();
+}
+
+int __wrap_CPU_GetString(char* vendor) {
+  if (!processor) return __real_CPU_GetString(vendor);
+  std::snprintf(vendor, 13, "%s", processor->vendor);
+  return vendor[0] != 0;
+}
+}
+// NOLINTEND(bugprone-reserved-identifier)
+
+}  // namespace qlm::test
