@@ -10,7 +10,7 @@
 
 #include "core/log.h"
 #include "core/main_state.h"
-#include "core/package/compression.h"
+#include "core/package/storage.h"
 
 namespace qlm {
 namespace {
@@ -34,6 +34,7 @@ constexpr Service ServiceAt() {
 
 /// In the order of their creation: each may use those before it for as long as it lives.
 constexpr Service kServices[] = {
+    ServiceAt<IStuffDPF>(),
     ServiceAt<ITimeSystem>(),
     ServiceAt<IVideo>(),
 };

@@ -3,6 +3,7 @@
 #include <Quillmar/Main.h>
 
 #include "core/frame_pacer.h"
+#include "core/xml/documents.h"
 
 namespace qlm {
 
@@ -18,6 +19,7 @@ struct MainState {
   const Uint8* keys = nullptr;  ///< SDL's key states, from the first logic frame on.
   Redraw redraw = Redraw::kNever;
   FramePacer pacer;
+  XmlDocuments xml;
 };
 
 /// Drops `screen` and all that was known about it, because SDL is about to free it.

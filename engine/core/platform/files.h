@@ -2,8 +2,13 @@
 
 // What the engine asks of the host's file system. A failure leaves its reason in errno.
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qlm::platform {
 
@@ -13,7 +18,69 @@ constexpr std::string_view kSeparators = "/\\";
 /// `path` as the host's C library takes it.
 std::string NativePath(std::string_view path);
 
+/// The file that `path` leads to, when it is a symbolic link; otherwise `path`.
+std::string FollowLink(std::string_view path);
+
+bool Exists(std::string_view path);
+
 /// Creates one folder, unless it exists.
 bool EnsureFolder(std::string_view path);
+
+/// Gives a file the name `to`, in one step with removing the file that had it.
+bool Rename(std::string_view from, std::string_view to);
+
+/// An open regular file, or none. Started programs do not inherit it.
+class File {
+ public:
+  enum class Access { kRead, kReadWrite };
+
+  static File Open(std::string_view path, Access access);
+
+  /// Fails with EEXIST when the name is taken.
+  static File CreateNew(std::string_view path);
+
+  File() = default;
+  File(File&& other) noexcept { *this = std::move(other); }
+  File& operator=(File&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+  }
+  ~File();
+
+  explicit operator bool() const { return descriptor_ >= 0; }
+  int descriptor() const { return descriptor_; }
+
+  std::optional<std::uint64_t> Length() const;
+
+  /// Fills `buffer` as far as the file goes. @return The bytes read.
+  std::optional<std::size_t> ReadSome(std::uint64_t offset, std::span<std::byte> buffer) const;
+
+  /// Fills all of `buffer`.
+  bool Read(std::uint64_t offset, std::span<std::byte> buffer) const {
+    return ReadSome(offset, buffer) == buffer.size();
+  }
+
+  std::optional<std::string> ReadAll() const {
+    const std::optional<std::uint64_t> length = Length();
+    std::string bytes(length.value_or(0), '\0');
+    if (!length || !Read(0, std::as_writable_bytes(std::span(bytes)))) return std::nullopt;
+    return bytes;
+  }
+
+  /// On failure, a part of `bytes` may have been written.
+  bool Write(std::uint64_t offset, std::span<const std::byte> bytes);
+  bool Truncate(std::uint64_t length);
+
+  /// Waits until the disk has what was written.
+  bool Commit();
+
+  /// Takes over the owner and permissions of `other`, as far as the host allows.
+  void CopyPermissions(const File& other);
+
+ private:
+  explicit File(int descriptor) : descriptor_(descriptor) {}
+
+  int descriptor_ = -1;
+};
 
 }  // namespace qlm::platform

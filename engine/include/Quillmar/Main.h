@@ -104,6 +104,50 @@ class QUILLMAR_API Quillmar_Main {
   /// SDL_BlitSurface that keeps the software cursor intact when `target` is the screen.
   int BlitWithCursor(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to);
 
+  // ---- The configuration document ----
+  // It is the "FILE" block `name` of the package `dpf`, or the plain file `name` when `dpf` is null
+  // or empty. A null `record` means `config`.
+
+  /// Reads the document, forcing each value into its range.
+  /// @return 1; or 0 at the first value that is missing, with those before it stored.
+  int LoadConfig(const char* dpf, const char* name, sConfig* record = nullptr);
+
+  /// Writes the document, creating the package and folders that it needs.
+  /// @return 1 when it was stored; or 0, with the previous one still there.
+  int SaveConfig(const char* dpf, const char* name, const sConfig* record = nullptr);
+
+  // ---- XML documents ----
+  // Ten can be open, under the handles 1 to 10, each with one current element. Every operation
+  // fails with 0. Texts that are handed out last until the document is changed or closed.
+
+  /// Opens a plain file, at any time. Elements may nest 1000 deep; none is current yet.
+  int XMLOpen(const char* file);
+  int XMLOpen(int dpf, const char* name);               ///< A "FILE" block of an open package.
+  int XMLOpen(const char* dpf_path, const char* name);  ///< The same, by the package's path.
+  int XMLCreate(const char* root);  ///< Opens a new document; its root is current.
+  void XMLClose(int handle);
+
+  /// Saves to a plain file, creating its folders. Any failed save keeps the previous document.
+  int XMLSave(int handle, const char* file);
+  /// Saves as a "FILE" block of an open package. @return The block's stored size.
+  int XMLSave(int handle, int dpf, const char* name);
+  /// The same, by the path of the package, which is created when it does not exist.
+  int XMLSave(int handle, const char* dpf_path, const char* name);
+
+  /// Moves to the element that `count` names lead to, the first being the root's.
+  int XMLNodePointTo(int handle, int count, const char* name, ...);
+  int XMLNodeChild(int handle);                     ///< Moves to the first child.
+  int XMLNodeNext(int handle);                      ///< Moves to the next sibling.
+  int XMLNodeParent(int handle);                    ///< Moves to the parent.
+  int XMLNodeCreate(int handle, const char* name);  ///< Adds a last child and moves to it.
+  const char* XMLNodeGetName(int handle);           ///< The element's name; "" on failure.
+
+  int XMLAttributeSet(int handle, const char* name, int value);
+  int XMLAttributeGet(int handle, const char* name, int* value);  ///< Fails unless it is a number.
+  int XMLAttributeGet(int handle, const char* name, const char** value);  ///< Null when missing.
+  int XMLTextSet(int handle, const char* text);     ///< Adds to the element's text.
+  int XMLCommentSet(int handle, const char* text);  ///< Puts a comment before its first child.
+
   // ---- The in-game console; without one these do nothing ----
 
   void ShowConsole(bool show);

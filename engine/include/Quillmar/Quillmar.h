@@ -4,6 +4,7 @@
 
 #include <Quillmar/Cpu.h>
 #include <Quillmar/ILogSystem.h>
+#include <Quillmar/IStuffDPF.h>
 #include <Quillmar/ITimeSystem.h>
 #include <Quillmar/IVideo.h>
 #include <Quillmar/Main.h>

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/bytes.h"
+
+namespace qlm {
+
+/// The 512 bytes after a package's magic, held as they are stored: enciphered.
+class PackageHeader {
+ public:
+  using Stored = std::array<std::byte, 512>;
+
+  explicit PackageHeader(const Stored& stored) : stored_(stored) {}
+
+  /// A header with fresh filler from rand(), yet to be sealed.
+  PackageHeader(std::string_view maker, std::string_view creation_date);
+
+  const Stored& stored() const { return stored_; }
+
+  bool IsProtected() const;
+  std::uint32_t Crc() const;  ///< Of all that follows the header.
+
+  /// Records a change of the package.
+  void Seal(std::string_view date, std::uint32_t crc);
+
+ private:
+  /// Reads one field, deciphering no more than that takes: it is done for every resource loaded.
+  std::uint32_t Field(std::size_t offset, std::size_t size) const;
+
+  Stored stored_{};
+};
+
+}  // namespace qlm

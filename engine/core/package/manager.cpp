@@ -1,0 +1,194 @@
+// Quillmar_IStuffDPF's operations on whole packages. Those on blocks are in blocks.cpp.
+
+#include "core/package/manager.h"
+
+#include <Quillmar/Main.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/draft_file.h"
+#include "core/internals.h"
+#include "core/log.h"
+#include "core/package/preamble.h"
+#include "core/package/version3.h"
+
+namespace qlm {
+namespace {
+
+using platform::File;
+
+constexpr std::size_t kMaxPathLength = 255;
+constexpr int kNotCreated = -1;
+
+/// Logs why `operation` failed. @return 0.
+int Refuse(const char* operation, const char* path, const char* reason) {
+  ILogSystem.Msg(kLogError, " . [IStuffDPF->%s('%s')] Error: %s\n", operation, path, reason);
+  return 0;
+}
+
+bool CheckLength(const char* operation, const char* path) {
+  return std::strlen(path) <= kMaxPathLength ||
+         Refuse(operation, path, std::strerror(ENAMETOOLONG));
+}
+
+/// Handles start anywhere, so that a made-up number is unlikely to be one.
+int DrawFirstHandle() {
+  constexpr int kRange = 333666;
+  std::srand(SDL_GetTicks());
+  int handle = 0;
+  while (handle == 0) handle = std::rand() % kRange;
+  return handle;
+}
+
+struct OpenedFile {
+  File file;
+  bool writable = true;
+};
+
+OpenedFile OpenFile(const char* path) {
+  if (File file = File::Open(path, File::Access::kReadWrite)) return {std::move(file)};
+  File file = File::Open(path, File::Access::kRead);
+  if (file) {
+    ILogSystem.Msg(kLogWarning,
+                   " . [IStuffDPF->Open('%s')] Warning: file opened in read only mode.\n", path);
+  } else {
+    Refuse("Open", path, std::strerror(errno));
+  }
+  return {std::move(file), false};
+}
+
+/// Exchanges a version 3 file for its conversion.
+bool Convert(const char* path, OpenedFile& opened) {
+  if (!opened.writable) {
+    return Refuse("Open", path, "it is not possible to update a DPF opened in read only mode.");
+  }
+  if (Update3to4(path, std::move(opened.file))) {
+    opened.file = File::Open(path, File::Access::kReadWrite);
+  }
+  if (!opened.file) {
+    return Refuse("Open", path, "it was not possible to update the given DPF from v3.0 to v4.0.");
+  }
+  ILogSystem.Msg(kLogInfo,
+                 " . [IStuffDPF->Open('%s')] Info: the given DPF was updated from v3.0 to v4.0.\n",
+                 path);
+  return true;
+}
+
+bool EnsureVersion4(const char* path, OpenedFile& opened) {
+  const Magic magic = ReadMagic(opened.file);
+  if (!magic.IsPackage()) return Refuse("Open", path, "it is not a valid DPF.");
+  if (magic.MajorVersion() == '4') return true;
+  if (magic.MajorVersion() == '3') return Convert(path, opened);
+  ILogSystem.Msg(kLogError, " . [IStuffDPF->Open('%s')] Error: '%.8s' version is not supported.\n",
+                 path, magic.text.data());
+  return false;
+}
+
+/// Checks a version 4 file, unless a slot knows it, and gives it a handle.
+int Register(PackageSlots& slots, const char* path, OpenedFile opened) {
+  const std::optional<PackageHeader> header = ReadHeader(opened.file);
+  const std::optional<std::uint64_t> length = opened.file.Length();
+  if (!header || !length) return Refuse("Open", path, "the given DPF is corrupted.");
+
+  PackageSlot* slot = slots.Knowing(path, *length);
+  if (!slot) {
+    if (CalculateCRC(opened.file) != header->Crc()) {
+      return Refuse("Open", path, "the given DPF is corrupted.");
+    }
+    slot = slots.Vacant();
+    if (!slot) {
+      ILogSystem.Msg(kLogWarning,
+                     " . [IStuffDPF] Warning: reached maximum limit of DPF files opened(%d).\n",
+                     PackageSlots::kCount);
+      return 0;
+    }
+    slot->package = Package(path, *length);
+  }
+  slot->package->Attach(std::move(opened.file), *header, opened.writable);
+  return slots.Retain(*slot);
+}
+
+bool WriteEmptyPackage(const char* path) {
+  DraftFile draft = DraftFile::ToReplace(path);
+  return (draft && WritePreamble(draft.file(), Quillmar.GetMakerText()) && draft.Replace()) ||
+         Refuse("Create", path, std::strerror(errno));
+}
+
+/// Ends one Open. False when that was the last and the package's changes had to be undone.
+bool Release(PackageSlot* slot) {
+  if (!slot || --slot->references > 0) return true;
+  slot->handle = 0;
+  if (slot->package->Close()) return true;
+  ILogSystem.Msg(kLogError,
+                 " . [IStuffDPF->Close('%s')] Error: the header could not be written (%s). "
+                 "The changes were discarded.\n",
+                 slot->package->path().c_str(), std::strerror(errno));
+  return false;
+}
+
+}  // namespace
+
+bool ScopedPackage::Close() {
+  if (!*this) return true;
+  return Release(Internals::Of(*IStuffDPF).slots.WithHandle(std::exchange(handle_, 0)));
+}
+
+}  // namespace qlm
+
+using namespace qlm;
+
+Quillmar_IStuffDPF* IStuffDPF = nullptr;
+
+Quillmar_IStuffDPF::Quillmar_IStuffDPF()
+    : state_(new PackageManager{PackageSlots(DrawFirstHandle())}) {
+  ILogSystem.Msg(kLogInfo, " . [IStuffDPF] Interfaz created.\n");
+}
+
+Quillmar_IStuffDPF::~Quillmar_IStuffDPF() {
+  for (PackageSlot& slot : state_->slots) {
+    if (slot.handle == 0) continue;
+    ILogSystem.Msg(
+        kLogWarning,
+        " . [IStuffDPF] Warning: '%s' DPF file was not closed on your code. Doing it now!\n",
+        slot.package->path().c_str());
+    slot.references = 1;
+    Release(&slot);
+  }
+  ILogSystem.Msg(kLogInfo, " . [IStuffDPF] Interfaz deleted.\n");
+}
+
+int Quillmar_IStuffDPF::Open(const char* path) try {
+  if (!path) path = "";
+  if (!CheckLength("Open", path)) return 0;
+  OpenedFile opened = OpenFile(path);
+  if (!opened.file || !EnsureVersion4(path, opened)) return 0;
+  return Register(state_->slots, path, std::move(opened));
+} catch (const std::bad_alloc&) {
+  return LogOutOfMemory("IStuffDPF->Open()");
+}
+
+int Quillmar_IStuffDPF::Create(const char* path) try {
+  if (!path) path = "";
+  if (!CheckLength("Create", path)) return kNotCreated;
+  Quillmar.MakeDirectories(path);
+  if (!WriteEmptyPackage(path)) return kNotCreated;
+
+  // Whoever had the old package open goes on with the new one, under the same handle.
+  for (PackageSlot& slot : state_->slots) {
+    if (slot.package && slot.package->path() == path) slot.package->ForgetContent();
+  }
+  return Open(path);
+} catch (const std::bad_alloc&) {
+  LogOutOfMemory("IStuffDPF->Create()");
+  return kNotCreated;
+}
+
+void Quillmar_IStuffDPF::Close(int handle) { Release(state_->slots.WithHandle(handle)); }
+
+const char* Quillmar_IStuffDPF::GetName(int handle) const {
+  const PackageSlot* slot = state_->slots.WithHandle(handle);
+  return slot ? slot->package->path().c_str() : "";
+}

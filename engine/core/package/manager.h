@@ -1,0 +1,67 @@
+#pragma once
+
+// The package manager's state, and what it does for the engine beyond its public operations.
+
+#include <Quillmar/IStuffDPF.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "core/package/slots.h"
+
+namespace qlm {
+
+struct PackageManager {
+  PackageSlots slots;
+  std::uint64_t search_position = kFirstBlockOffset;  ///< Where FindNext goes on.
+};
+
+constexpr char kNameTooLong[] =
+    "name or type are too long. Maximum chars for name is 32 and 8 for type.";
+
+inline bool FitsAsBlockName(std::string_view name) { return name.size() < kNameSize; }
+
+/// The public record for a header, without data.
+sDataBlock RecordOf(const BlockHeader& header);
+
+/// AddData that also deletes the block of the same name and of `old_type`, if there is one.
+/// It does both or neither. Needs IStuffDPF.
+int ReplaceBlock(int handle, const char* old_type, sDataBlock& block);
+
+/// Owns what LoadBlock gives. False when that failed. Needs IStuffDPF.
+class LoadedBlock {
+ public:
+  LoadedBlock(int handle, const char* type, const char* name) {
+    IStuffDPF->LoadBlock(handle, type, name, &record_);
+    data_.reset(record_.data);
+  }
+
+  explicit operator bool() const { return data_ != nullptr; }
+  Bytes bytes() const { return AsBytes({data_.get(), record_.size}); }
+
+ private:
+  sDataBlock record_{};
+  std::unique_ptr<const char[]> data_;
+};
+
+/// Owns one Open or Create of a package.
+class ScopedPackage {
+ public:
+  /// Takes what Open or Create gave, which may be their failure.
+  explicit ScopedPackage(int handle) : handle_(handle) {}
+  ScopedPackage(const ScopedPackage&) = delete;
+  ScopedPackage& operator=(const ScopedPackage&) = delete;
+  ~ScopedPackage() { Close(); }
+
+  explicit operator bool() const { return handle_ > 0; }
+  int handle() const { return handle_; }
+
+  /// False when there were changes to seal and they had to be undone.
+  bool Close();
+
+ private:
+  int handle_;
+};
+
+}  // namespace qlm

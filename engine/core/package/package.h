@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/package/block_index.h"
+#include "core/package/header.h"
+#include "core/package/journal.h"
+#include "core/package/storage.h"
+#include "core/platform/files.h"
+
+namespace qlm {
+
+/// A package that has passed its check. What is known of it outlasts its being open, so that
+/// opening it again costs next to nothing. A failed change leaves its reason in errno.
+class Package {
+ public:
+  Package(std::string path, std::uint64_t length) : path_(std::move(path)), length_(length) {}
+
+  const std::string& path() const { return path_; }
+  bool is_protected() const { return protected_; }
+  bool is_writable() const { return writable_; }
+
+  /// Whether this is the file at `path`, still with the length that was checked or produced.
+  bool Is(std::string_view path, std::uint64_t length) const {
+    return path_ == path && length_ == length;
+  }
+
+  /// Goes on with a newly opened `file`, unless the present one has changes to seal.
+  void Attach(platform::File file, const PackageHeader& header, bool writable);
+
+  /// Seals the changes, if any, and closes the file. When that fails they are undone.
+  bool Close();
+
+  /// Takes note that an empty package has replaced the file.
+  void ForgetContent();
+
+  Scan ScanFrom(std::uint64_t offset) const { return ScanForBlock(file_, offset); }
+  Scan Find(const BlockId& id) { return index_.Find(file_, id); }
+  bool CanGrow() { return index_.EndsCleanly(file_); }
+
+  /// The block's data as stored; empty when the file or the memory does not have that much.
+  std::optional<BlockBuffer> Read(const Block& block) const;
+
+  /// Appends a block and deletes the one it `replaces`, if any: both or neither.
+  bool Append(const BlockHeader& header, Bytes stored, const Block* replaces);
+
+  bool Delete(const Block& block);
+
+ private:
+  /// Runs `change`, and undoes what it did if it fails.
+  template <class Change>
+  bool Atomically(Change change);
+
+  bool Seal();
+
+  std::string path_;
+  std::uint64_t length_;
+  std::uint32_t crc_ = 0;  ///< The one in the header; the index lasts as long as that stays.
+  BlockIndex index_;
+
+  platform::File file_;
+  bool protected_ = false;
+  bool writable_ = false;
+  Journal unsealed_;
+};
+
+}  // namespace qlm
