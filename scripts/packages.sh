@@ -5,7 +5,8 @@ build_packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libucl-dev libtinyxml-dev
 )
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool libgl1-mesa-dri)
-bench_packages=(libbenchmark-dev zlib1g-dev)
+bench_packages=(libbenchmark-dev zlib1g-dev libphysfs-dev)
+fuzz_packages=(clang libclang-rt-dev)
 lint_packages=(clang-format clang-tidy)
 
 # Installs those of the given packages that are missing, through sudo when not root.

@@ -9,6 +9,7 @@ preset=${1:-release}
 packages=("${build_packages[@]}" "${test_packages[@]}")
 case $preset in
   release) packages+=("${bench_packages[@]}") ;;
+  fuzz) packages+=("${fuzz_packages[@]}") ;;
 esac
 require_packages "${packages[@]}"
 

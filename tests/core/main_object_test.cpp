@@ -25,6 +25,7 @@ TEST_F(MainObject, StartsWithTheDefaultConfiguration) {
 TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
   ASSERT_EQ(Quillmar.Init(SDL_INIT_VIDEO), 1);
   EXPECT_THAT(TakeLog(), EndsWith(" code path.\n"
+                                  " . [IStuffDPF] Interfaz created.\n"
                                   " . [ITimeSystem] Interfaz created.\n"
                                   " . [IVideo] Interfaz created.\n"
                                   "\n . Quillmar successfully initiated.\n"));
@@ -35,8 +36,10 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
   EXPECT_EQ(TakeLog(),
             " . [IVideo] Interfaz deleted.\n"
             " . [ITimeSystem] Interfaz deleted.\n"
+            " . [IStuffDPF] Interfaz deleted.\n"
             "\n . Quillmar successfully closed.\n\n");
-  EXPECT_FALSE(ITimeSystem || IVideo || Quillmar.screen || SDL_WasInit(SDL_INIT_EVERYTHING));
+  EXPECT_FALSE(IStuffDPF || ITimeSystem || IVideo || Quillmar.screen ||
+               SDL_WasInit(SDL_INIT_EVERYTHING));
   EXPECT_EQ(Quillmar.initticks, ticks);
 }
 

@@ -1,22 +1,27 @@
 #include "support/allocations.h"
 
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::size_t requests = 0;
+qlm::test::Allocations requests;
 std::size_t budget = SIZE_MAX;
 
-void* Allocate(std::size_t size) { return requests++ < budget ? std::malloc(size) : nullptr; }
+void* Allocate(std::size_t size) {
+  requests.bytes += size;
+  return requests.count++ < budget ? std::malloc(size) : nullptr;
+}
 
 }  // namespace
 
 namespace qlm::test {
 
-std::size_t CountAllocations(const std::function<void()>& action) {
-  requests = 0;
+Allocations CountAllocations(const std::function<void()>& action) {
+  requests = {};
   action();
   return requests;
 }
@@ -26,8 +31,16 @@ bool RunsOutOfMemory(std::size_t allowed, const std::function<void()>& action) {
     ~Restore() { budget = SIZE_MAX; }
   } const restore;
   budget = allowed;
-  return CountAllocations(action) > allowed;
+  return CountAllocations(action).count > allowed;
 }
+
+#ifdef __SANITIZE_ADDRESS__
+LeaksIgnored::LeaksIgnored() { __lsan_disable(); }
+LeaksIgnored::~LeaksIgnored() { __lsan_enable(); }
+#else
+LeaksIgnored::LeaksIgnored() = default;
+LeaksIgnored::~LeaksIgnored() = default;
+#endif
 
 }  // namespace qlm::test
 

@@ -27,6 +27,7 @@ FreshEngineTest::FreshEngineTest() {
   Renew(Quillmar);
   SelectCodePath(0);
   ILogSystem.Init(log_path_.string().c_str(), LOG_NEWFILE, 5, "Test");
+  permissions(log_path_, std::filesystem::perms::all);  // Some tests turn into another user.
   TakeLog();
 }
 

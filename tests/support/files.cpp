@@ -26,10 +26,10 @@ std::set<std::string> ListFiles(const fs::path& folder) {
   return names;
 }
 
-ScratchFolder::ScratchFolder() {
+ScratchFolder::ScratchFolder(const fs::path& parent) {
   std::random_device random;
   do {
-    path_ = fs::temp_directory_path() / ("quillmar-" + std::to_string(random()));
+    path_ = parent / ("quillmar-" + std::to_string(random()));
   } while (!fs::create_directory(path_));
   fs::current_path(path_);
 }

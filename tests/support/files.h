@@ -17,7 +17,8 @@ std::set<std::string> ListFiles(const std::filesystem::path& folder = ".");
 /// A new, empty folder that is the working folder while this object lives.
 class ScratchFolder {
  public:
-  ScratchFolder();
+  explicit ScratchFolder(
+      const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
