@@ -19,7 +19,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      if (run.run_type != Run::RT_Iteration || run.real_accumulated_time <= 0) continue;
       const std::string& name = run.run_name.function_name;
       const std::size_t slash = name.rfind('/');
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);

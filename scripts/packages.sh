@@ -1,13 +1,13 @@
 # Sourced by the other scripts: the Debian packages that each job needs, and how to get them.
 
 build_packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake make ninja-build pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libucl-dev libtinyxml-dev
 )
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool libgl1-mesa-dri)
 bench_packages=(libbenchmark-dev zlib1g-dev libphysfs-dev)
 fuzz_packages=(clang libclang-rt-dev)
-lint_packages=(clang-format clang-tidy)
+lint_packages=(git clang-format clang-tidy)
 
 # Installs those of the given packages that are missing, through sudo when not root.
 require_packages() {

@@ -8,10 +8,8 @@ constexpr int kMilliframesPerFrame = 1000;
 }  // namespace
 
 FramePacer::Phase FramePacer::Phase::At(std::uint32_t now, int rate) const {
-  // The difference survives the clock's wrap. It is negative just after a start, when the clock
-  // reads 1 and then 0.
-  const auto elapsed = static_cast<std::int32_t>(now - time);
-  if (elapsed < 0) return *this;
+  if (now + 1 == time) return *this;         // Just after a start, the clock may read 1 and then 0.
+  const std::uint32_t elapsed = now - time;  // Right also when the clock has wrapped.
   return {now, milliframes + std::int64_t{elapsed} * rate};
 }
 

@@ -17,7 +17,7 @@ namespace qlm {
 namespace {
 
 constexpr int kFileModes = LOG_NEWFILE | LOG_APPEND;
-constexpr std::size_t kMaxPathLength = 255;
+constexpr std::size_t kMaxPathLength = 256;
 constexpr char kFallbackPath[] = "ILogSysError.txt";
 constexpr char kWebAddress[] = "https://quillmar.example";
 
@@ -102,7 +102,10 @@ void Quillmar_ILogSystem::Init(const char* file, signed char mode, signed char l
   if (!(outputs & kFileModes)) return;
 
   std::optional<std::string> path = StartFile(file, outputs);
-  if (!path) return;
+  if (!path) {
+    if (outputs & LOG_STDOUT) log.path = kFallbackPath;  // Each message tries it again.
+    return;
+  }
   log.path = std::move(*path);
 
   log.mode = LOG_NEWFILE;  // The header is for the file alone.

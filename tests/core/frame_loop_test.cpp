@@ -102,6 +102,15 @@ TEST_F(FrameLoop, KeepsItsPhaseExactThroughMonthsAndTheWrapOfTheClock) {
   EXPECT_FLOAT_EQ(Internals::Of(Quillmar).pacer.LogicFraction(), 0.14F);
 }
 
+TEST_F(FrameLoop, TakesUpARenderRateAfterWeeksWithoutOne) {
+  constexpr Uint32 kDay = 86'400'000;
+  StartClock(0, 1);
+  Play(25 * kDay, kDay);
+  ITimeSystem->SetRate(60, 20);
+  Play(50);
+  EXPECT_THAT(Play(1000), FieldsAre(60, 20));
+}
+
 TEST_F(FrameLoop, GoesOnAtOnceAfterEveryKindOfRestart) {
   StartClock(60, 20);
   Play(60'000, 50);

@@ -83,7 +83,7 @@ TEST_F(Log, SendsAMessageWholeToEachOutputAndTheHeaderToTheFileAlone) {
 TEST_F(Log, FallsBackWhenItsFileCannotBeCreated) {
   std::string too_long;
   while (too_long.size() < 250) too_long += "./";
-  too_long += "ab.log";
+  too_long += "abc.log";
   for (const char* path :
        {"missing/game.log", too_long.c_str(), static_cast<const char*>(nullptr)}) {
     log.Init(path, LOG_NEWFILE, 0, "");
@@ -105,7 +105,10 @@ TEST_F(Log, StaysAsItWasWhenTheFallbackFailsToo) {
   ::testing::internal::CaptureStdout();
   log.Init("missing/game.log", LOG_NEWFILE | LOG_STDOUT, 0, "");
   log.Msg(0, "shown");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "shown");
+  std::filesystem::remove("ILogSysError.txt");
+  log.Msg(0, ", and stored");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "shown, and stored");
+  EXPECT_EQ(ReadFile("ILogSysError.txt"), ", and stored");
   EXPECT_THAT(Read("game.log"), EndsWith("kept"));
 }
 

@@ -95,7 +95,8 @@ TEST_F(MainObject, FailsSafelyBeforeInitAndAfterQuit) {
     EXPECT_EQ(Quillmar.Update(&event), 0);
     EXPECT_EQ(event.type, 30);
     EXPECT_EQ(Quillmar.GetKeystate(SDLK_a), 0);
-    EXPECT_EQ(Quillmar.BlitWithCursor(nullptr, nullptr, Quillmar.screen, nullptr), -1);
+    const SurfacePtr picture(SDL_CreateRGBSurface(0, 4, 4, 32, 0, 0, 0, 0));
+    EXPECT_EQ(Quillmar.BlitWithCursor(picture.get(), nullptr, Quillmar.screen, nullptr), -1);
     TakeLog();
     EXPECT_EQ(Quillmar.SetVideoMode(), 0);
     EXPECT_EQ(TakeLog(),

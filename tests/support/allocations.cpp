@@ -1,6 +1,8 @@
 #include "support/allocations.h"
 
+#ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>

@@ -28,7 +28,7 @@ class QUILLMAR_API Quillmar_ILogSystem {
 
   /// Chooses the outputs (`mode` 0 turns the log off) and the highest level that is written.
   /// A file starts with a header that shows `title` and the texts given. When `file` cannot be
-  /// created, or has more than 255 characters, "ILogSysError.txt" takes its place.
+  /// created, or has more than 256 characters, "ILogSysError.txt" takes its place.
   void Init(const char* file, signed char mode, signed char level, const char* title,
             const char* text1 = nullptr, const char* text2 = nullptr, const char* text3 = nullptr);
 

@@ -22,7 +22,7 @@ class QUILLMAR_API Quillmar_ITimeSystem {
   void Init(int mode);
 
   /// Sets the render frames (at most 120) and logic frames (at most 200) per second.
-  /// A rate of 0 means one frame in every Quillmar_Main::Update.
+  /// A rate of 0 means one frame in every Quillmar_Main::Update, and none owed for that time.
   void SetRate(unsigned int rfr, unsigned int lfr);
 
   int GetRFR() const;   ///< The render rate.
