@@ -7,10 +7,8 @@ namespace qlm::test {
 
 std::vector<std::string> Seeds() {
   Quillmar.SaveConfig(nullptr, "seed.xml");
-  std::string wide = "<setup>";  // Enough tags for their nesting to be measured.
-  while (wide.size() < 2500) wide += "<>";
   return {ReadFile("seed.xml"),
-          wide + "<a b='c'>d<!--e--><![CDATA[f]]><?xml version='1'?></a></setup>",
+          "<setup><a b='c'>d<!--e--><![CDATA[f]]><?xml version='1'?></a></setup>",
           "\xEF\xBB\xBF<!DOCTYPE a><setup><general mtfriendly=1 optcore='7'>&#x41;&#66;&lt;\xC3\xA9"
           "<![CDATA[x]]></general></setup>",
           "<?xml version='1.0' encoding='ISO-8859-1' standalone='no'?>\r\n<setup a='\xE9'/>"};

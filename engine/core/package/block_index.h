@@ -29,7 +29,7 @@ struct Scan {
 Scan ScanForBlock(const platform::File& file, std::uint64_t start);
 
 /// Remembers the blocks that searches have passed, so that a package is scanned only once.
-/// It is just a hint: what it knows is checked against the file before it is used.
+/// Its owner drops it when the file changes; and still, each block is read anew when it is used.
 class BlockIndex {
  public:
   /// The first block with this `id`, or the scan that ended the search.

@@ -158,8 +158,12 @@ sDataBlock RecordOf(const BlockHeader& header) {
   return record;
 }
 
-int ReplaceBlock(int handle, const char* old_type, sDataBlock& block) {
-  return Store(Internals::Of(*IStuffDPF), handle, block, old_type);
+int ReplaceBlock(int handle, const char* old_type, const BlockId& id, std::uint8_t mode,
+                 Bytes data) {
+  const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(data.size(), UINT32_MAX));
+  sDataBlock record = RecordOf({id, mode, size});
+  record.data = const_cast<char*>(AsText(data).data());  // It is only read.
+  return Store(Internals::Of(*IStuffDPF), handle, record, old_type);
 }
 
 }  // namespace qlm

@@ -23,6 +23,10 @@ class PackageHeader {
   bool IsProtected() const;
   std::uint32_t Crc() const;  ///< Of all that follows the header.
 
+  /// The part of the stored bytes that Seal changes.
+  static constexpr std::size_t kSealOffset = 56;
+  static constexpr std::size_t kSealSize = 48;
+
   /// Records a change of the package.
   void Seal(std::string_view date, std::uint32_t crc);
 

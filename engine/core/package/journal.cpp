@@ -1,6 +1,18 @@
 #include "core/package/journal.h"
 
 namespace qlm {
+namespace {
+
+/// Judged by what the file holds: undoing a write that was cut short fails just where that one did.
+bool PutBack(platform::File& file, std::uint64_t offset, Bytes original) {
+  if (file.Write(offset, original)) return true;
+  return std::ranges::all_of(original, [&](std::byte wanted) {
+    std::byte present{};
+    return file.Read(offset++, {&present, 1}) && present == wanted;
+  });
+}
+
+}  // namespace
 
 bool Journal::Append(platform::File& file, std::initializer_list<Bytes> pieces) {
   std::optional<std::uint64_t> end = file.Length();
@@ -16,12 +28,12 @@ bool Journal::Overwrite(platform::File& file, std::uint64_t offset, Bytes bytes)
   return Remember(file, offset, bytes.size()) && file.Write(offset, bytes);
 }
 
-void Journal::RollBack(platform::File& file, std::size_t kept) {
-  // The results say nothing: undoing a write that was cut short fails just where that one did.
+bool Journal::RollBack(platform::File& file, std::size_t kept) {
   for (; undo_.size() > kept; undo_.pop_back()) {
     const auto& [offset, original] = undo_.back();
-    original.empty() ? file.Truncate(offset) : file.Write(offset, original);
+    if (!(original.empty() ? file.Truncate(offset) : PutBack(file, offset, original))) return false;
   }
+  return true;
 }
 
 bool Journal::Remember(const platform::File& file, std::uint64_t offset, std::size_t size) {

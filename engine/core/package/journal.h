@@ -18,8 +18,9 @@ class Journal {
   /// The number of changes.
   std::size_t size() const { return undo_.size(); }
 
-  /// Undoes all but the first `kept` changes.
-  void RollBack(platform::File& file, std::size_t kept);
+  /// Undoes all but the first `kept` changes, the last one first. It stops at one that cannot be
+  /// undone, since going on could remove the only copy of what that one replaced.
+  bool RollBack(platform::File& file, std::size_t kept);
 
  private:
   struct Undo {

@@ -112,20 +112,31 @@ int Register(PackageSlots& slots, const char* path, OpenedFile opened) {
 }
 
 bool WriteEmptyPackage(const char* path) {
-  DraftFile draft = DraftFile::ToReplace(path);
-  return (draft && WritePreamble(draft.file(), Quillmar.GetMakerText()) && draft.Replace()) ||
-         Refuse("Create", path, std::strerror(errno));
+  const Preamble preamble = MakePreamble(0, Quillmar.GetMakerText());
+  File file = File::Open(path, File::Access::kReadWrite);
+  if (!file || file.Length() < preamble.size()) {
+    file = {};
+    DraftFile draft = DraftFile::ToReplace(path);
+    return draft && draft.file().Write(0, preamble) && draft.Replace();
+  }
+  // What may be a package is emptied in place, because a handle may have it open.
+  Journal journal;
+  if (journal.Overwrite(file, 0, preamble) && file.Truncate(preamble.size())) return true;
+  journal.RollBack(file, 0);
+  return false;
 }
 
-/// Ends one Open. False when that was the last and the package's changes had to be undone.
+/// Ends one Open. False when that was the last and the package's changes could not be sealed.
 bool Release(PackageSlot* slot) {
   if (!slot || --slot->references > 0) return true;
   slot->handle = 0;
-  if (slot->package->Close()) return true;
+  const Package::Closing closing = slot->package->Close();
+  if (closing == Package::Closing::kSealed) return true;
   ILogSystem.Msg(kLogError,
-                 " . [IStuffDPF->Close('%s')] Error: the header could not be written (%s). "
-                 "The changes were discarded.\n",
-                 slot->package->path().c_str(), std::strerror(errno));
+                 " . [IStuffDPF->Close('%s')] Error: the header could not be written (%s). %s\n",
+                 slot->package->path().c_str(), std::strerror(errno),
+                 closing == Package::Closing::kUndone ? "The changes were discarded."
+                                                      : "The package will fail its check.");
   return false;
 }
 
@@ -174,9 +185,10 @@ int Quillmar_IStuffDPF::Create(const char* path) try {
   if (!path) path = "";
   if (!CheckLength("Create", path)) return kNotCreated;
   Quillmar.MakeDirectories(path);
-  if (!WriteEmptyPackage(path)) return kNotCreated;
-
-  // Whoever had the old package open goes on with the new one, under the same handle.
+  if (!WriteEmptyPackage(path)) {
+    Refuse("Create", path, std::strerror(errno));
+    return kNotCreated;
+  }
   for (PackageSlot& slot : state_->slots) {
     if (slot.package && slot.package->path() == path) slot.package->ForgetContent();
   }

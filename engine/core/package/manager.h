@@ -27,7 +27,8 @@ sDataBlock RecordOf(const BlockHeader& header);
 
 /// AddData that also deletes the block of the same name and of `old_type`, if there is one.
 /// It does both or neither. Needs IStuffDPF.
-int ReplaceBlock(int handle, const char* old_type, sDataBlock& block);
+int ReplaceBlock(int handle, const char* old_type, const BlockId& id, std::uint8_t mode,
+                 Bytes data);
 
 /// Owns what LoadBlock gives. False when that failed. Needs IStuffDPF.
 class LoadedBlock {
@@ -57,7 +58,7 @@ class ScopedPackage {
   explicit operator bool() const { return handle_ > 0; }
   int handle() const { return handle_; }
 
-  /// False when there were changes to seal and they had to be undone.
+  /// False when there were changes and they could not be sealed.
   bool Close();
 
  private:

@@ -10,29 +10,28 @@ namespace qlm {
 
 void Package::Attach(platform::File file, const PackageHeader& header, bool writable) {
   if (unsealed_.size() > 0) return;
-  if (const std::uint32_t crc = header.Crc(); std::exchange(crc_, crc) != crc) index_ = {};
   file_ = std::move(file);
   protected_ = header.IsProtected();
   writable_ = writable;
 }
 
-bool Package::Close() {
-  const bool sealed = unsealed_.size() == 0 || Seal();
-  if (!sealed) {
-    unsealed_.RollBack(file_, 0);
+Package::Closing Package::Close() {
+  Closing closing = Closing::kSealed;
+  if (unsealed_.size() > 0 && !Seal()) {
+    closing = unsealed_.RollBack(file_, 0) ? Closing::kUndone : Closing::kLeftUnsealed;
     file_.Commit();
+    index_ = {};
     length_ = 0;  // No package has it, so the next Open checks the file.
   }
   unsealed_ = {};
   file_ = {};
-  return sealed;
+  return closing;
 }
 
 void Package::ForgetContent() {
   length_ = kFirstBlockOffset;
   index_ = {};
   unsealed_ = {};
-  file_ = {};
 }
 
 std::optional<BlockBuffer> Package::Read(const Block& block) const {
@@ -65,6 +64,17 @@ bool Package::Delete(const Block& block) {
   });
 }
 
+Package::Fingerprint Package::TakeFingerprint() const {
+  const std::optional<PackageHeader> header = ReadHeader(file_);
+  return {header ? std::optional(header->Crc()) : std::nullopt, file_.WriteTime()};
+}
+
+BlockIndex& Package::Index() {
+  const Fingerprint present = TakeFingerprint();
+  if (std::exchange(indexed_, present) != present) index_ = {};
+  return index_;
+}
+
 template <class Change>
 bool Package::Atomically(Change change) {
   if (!writable_) {
@@ -73,7 +83,10 @@ bool Package::Atomically(Change change) {
   }
   const std::size_t earlier_changes = unsealed_.size();
   try {
-    if (change()) return true;
+    if (change()) {
+      indexed_ = TakeFingerprint();
+      return true;
+    }
   } catch (const std::bad_alloc&) {
     errno = ENOMEM;
   }
@@ -82,13 +95,16 @@ bool Package::Atomically(Change change) {
 }
 
 bool Package::Seal() {
+  Index();  // Or the seal would pass off someone else's writes as ours.
   return Atomically([&] {
     std::optional<PackageHeader> header = ReadHeader(file_);
     const std::optional<std::uint32_t> crc = CalculateCRC(file_);
     if (!header || !crc) return false;
     header->Seal(LocalTimeText().data(), *crc);
-    crc_ = *crc;
-    return unsealed_.Overwrite(file_, kHeaderOffset, header->stored()) && file_.Commit();
+    const Bytes seal =
+        Bytes(header->stored()).subspan(PackageHeader::kSealOffset, PackageHeader::kSealSize);
+    return unsealed_.Overwrite(file_, kHeaderOffset + PackageHeader::kSealOffset, seal) &&
+           file_.Commit();
   });
 }
 

@@ -30,15 +30,17 @@ class Package {
   /// Goes on with a newly opened `file`, unless the present one has changes to seal.
   void Attach(platform::File file, const PackageHeader& header, bool writable);
 
-  /// Seals the changes, if any, and closes the file. When that fails they are undone.
-  bool Close();
+  enum class Closing { kSealed, kUndone, kLeftUnsealed };
 
-  /// Takes note that an empty package has replaced the file.
+  /// Seals the changes, if any, and closes the file. Failing that, it tries to undo them.
+  Closing Close();
+
+  /// Takes note that the file has been made an empty package.
   void ForgetContent();
 
   Scan ScanFrom(std::uint64_t offset) const { return ScanForBlock(file_, offset); }
-  Scan Find(const BlockId& id) { return index_.Find(file_, id); }
-  bool CanGrow() { return index_.EndsCleanly(file_); }
+  Scan Find(const BlockId& id) { return Index().Find(file_, id); }
+  bool CanGrow() { return Index().EndsCleanly(file_); }
 
   /// The block's data as stored; empty when the file or the memory does not have that much.
   std::optional<BlockBuffer> Read(const Block& block) const;
@@ -49,6 +51,19 @@ class Package {
   bool Delete(const Block& block);
 
  private:
+  /// Changes with the file: the CRC whenever a package is sealed, the time with any other write.
+  struct Fingerprint {
+    std::optional<std::uint32_t> crc;
+    std::int64_t write_time = 0;
+
+    bool operator==(const Fingerprint&) const = default;
+  };
+
+  Fingerprint TakeFingerprint() const;
+
+  /// The index, emptied if anyone else has written to the file.
+  BlockIndex& Index();
+
   /// Runs `change`, and undoes what it did if it fails.
   template <class Change>
   bool Atomically(Change change);
@@ -57,8 +72,8 @@ class Package {
 
   std::string path_;
   std::uint64_t length_;
-  std::uint32_t crc_ = 0;  ///< The one in the header; the index lasts as long as that stays.
   BlockIndex index_;
+  Fingerprint indexed_;
 
   platform::File file_;
   bool protected_ = false;

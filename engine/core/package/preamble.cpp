@@ -9,7 +9,6 @@
 #include "core/crc32.h"
 #include "core/local_time.h"
 #include "core/log.h"
-#include "core/package/format.h"
 
 namespace qlm {
 
@@ -40,17 +39,17 @@ std::optional<std::uint32_t> CalculateCRC(const platform::File& file) {
   }
 }
 
-bool WritePreamble(platform::File& file, std::string_view maker,
-                   std::optional<std::string_view> creation_date) {
-  const std::optional<std::uint32_t> crc = CalculateCRC(file);
-  if (!crc) return false;
-
+Preamble MakePreamble(std::uint32_t crc, std::string_view maker,
+                      std::optional<std::string_view> creation_date) {
   const auto now = LocalTimeText();
   std::srand(SDL_GetTicks());
   PackageHeader header(maker, creation_date.value_or(now.data()));
-  header.Seal(now.data(), *crc);
-  return file.Write(0, AsBytes({"DPFv4.0", kHeaderOffset})) &&
-         file.Write(kHeaderOffset, header.stored());
+  header.Seal(now.data(), crc);
+
+  Preamble preamble{};
+  ByteWriter(preamble).Text("DPFv4.0", kHeaderOffset);
+  std::ranges::copy(header.stored(), &preamble[kHeaderOffset]);
+  return preamble;
 }
 
 }  // namespace qlm

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/package/format.h"
 #include "core/package/header.h"
 #include "core/platform/files.h"
 
@@ -32,9 +33,11 @@ std::optional<PackageHeader> ReadHeader(const platform::File& file);
 /// The CRC-32 of the blocks. A failure is logged.
 std::optional<std::uint32_t> CalculateCRC(const platform::File& file);
 
-/// Makes a package of a new file, which holds nothing yet or only its blocks.
+using Preamble = std::array<std::byte, kFirstBlockOffset>;
+
+/// The start of a new package whose blocks have this `crc`.
 /// @param creation_date Empty for the present.
-bool WritePreamble(platform::File& file, std::string_view maker,
-                   std::optional<std::string_view> creation_date = std::nullopt);
+Preamble MakePreamble(std::uint32_t crc, std::string_view maker,
+                      std::optional<std::string_view> creation_date = std::nullopt);
 
 }  // namespace qlm

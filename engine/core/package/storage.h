@@ -1,6 +1,6 @@
 #pragma once
 
-// The three ways in which a block's data is stored.
+// The ways in which a block's data is stored. In any mode but these two it is stored as it is.
 
 #include <cstdint>
 #include <memory>
@@ -13,11 +13,10 @@
 namespace qlm {
 
 constexpr std::uint8_t kStoreCompressed = 0;
-constexpr std::uint8_t kStoreRaw = 1;  ///< As which readers also take any unknown mode.
 constexpr std::uint8_t kStoreXored = 2;
 
-/// The package operations give sizes as an int.
-constexpr std::uint32_t kMaxBlockSize = INT32_MAX;
+/// A little less than an int holds, because UCL's bounds check adds two sizes in 32 bits.
+constexpr std::uint32_t kMaxBlockSize = 0x7FFFFF00;
 
 /// The memory for a block's data, as a game gets it: from new[].
 class BlockBuffer {

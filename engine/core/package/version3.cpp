@@ -79,7 +79,10 @@ class Conversion {
     ByteReader in(Bytes(header).subspan(kHeaderOffset));
     const std::string_view maker = in.Text(kOldMakerSize);
     const std::string_view date = in.Text(kOldHeaderSize - kHeaderOffset - kOldMakerSize);
-    if (!WritePreamble(draft_.file(), maker, date)) return Fail(std::strerror(errno));
+    const std::optional<std::uint32_t> crc = CalculateCRC(draft_.file());
+    if (!crc || !draft_.file().Write(0, MakePreamble(*crc, maker, date))) {
+      return Fail(std::strerror(errno));
+    }
     return ReplaceOriginal();
   }
 

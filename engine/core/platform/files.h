@@ -52,6 +52,9 @@ class File {
 
   std::optional<std::uint64_t> Length() const;
 
+  /// When it was last written, in the host's units; 0 when that is not known.
+  std::int64_t WriteTime() const;
+
   /// Fills `buffer` as far as the file goes. @return The bytes read.
   std::optional<std::size_t> ReadSome(std::uint64_t offset, std::span<std::byte> buffer) const;
 

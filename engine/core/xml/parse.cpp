@@ -1,6 +1,5 @@
 #include "core/xml/parse.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -12,15 +11,24 @@ namespace {
 /// TinyXML steps over a UTF-8 sequence by its first byte, even one that the terminator cuts short.
 constexpr std::size_t kLongestSequence = 4;
 
-/// TinyXML recurses once for each level of elements, until the stack overflows. This walks a text
-/// beforehand without recursion. It leaves all but the tags to TinyXML's own parsers, so that no
-/// text can look shallow here and be deep there.
-class DepthGauge : private TiXmlDocument {
+/// TinyXML recurses once for each level of elements, until the stack overflows.
+constexpr int kMaxDepth = 1000;
+
+/// It also compares each attribute with all those before it in the element.
+constexpr int kMaxAttributes = 1000;
+
+/// Walks a text without doing either. It leaves all but the tags to TinyXML's own parsers, so that
+/// no text can look harmless here and be read differently there.
+class Gauge : private TiXmlDocument {
  public:
-  bool IsTooDeep(const char* text) {
+  const char* BrokenLimit(const char* text) {
     if (std::string_view(text).starts_with("\xEF\xBB\xBF")) encoding_ = TIXML_ENCODING_UTF8;
-    while (depth_ <= kMaxXmlDepth && SkipBlanks(text)) text = SkipNode(text);
-    return depth_ > kMaxXmlDepth;
+    while (SkipBlanks(text)) {
+      text = SkipNode(text);
+      if (depth_ > kMaxDepth) return "Elements are nested too deeply.";
+      if (attributes_ > kMaxAttributes) return "An element has too many attributes.";
+    }
+    return nullptr;
   }
 
  private:
@@ -44,7 +52,7 @@ class DepthGauge : private TiXmlDocument {
   const char* SkipStartTag(const char* text) {
     TIXML_STRING name;
     if (SkipBlanks(text)) text = ReadName(text, &name, encoding_);
-    while (SkipBlanks(text)) {
+    for (attributes_ = 0; SkipBlanks(text); ++attributes_) {
       if (*text == '/') return text[1] == '>' ? text + 2 : nullptr;
       if (*text == '>') {
         ++depth_;
@@ -64,7 +72,13 @@ class DepthGauge : private TiXmlDocument {
 
   TiXmlEncoding encoding_ = TIXML_ENCODING_UNKNOWN;
   int depth_ = 0;
+  int attributes_ = 0;  ///< Of the last element.
 };
+
+void Terminate(std::string& text) {
+  text.resize(std::strlen(text.c_str()));
+  text.append(kLongestSequence, '\0');
+}
 
 /// Turns each CR LF, and each lone CR, into LF.
 std::string WithLineFeeds(std::string_view text) {
@@ -80,12 +94,14 @@ std::string WithLineFeeds(std::string_view text) {
 
 }  // namespace
 
+const char* BrokenXmlLimit(std::string text) {
+  Terminate(text);
+  return Gauge().BrokenLimit(text.c_str());
+}
+
 const char* ParseXml(std::string text, TiXmlDocument& tree) {
-  text.resize(std::strlen(text.c_str()));
-  text.append(kLongestSequence, '\0');
-  if (std::ranges::count(text, '<') > kMaxXmlDepth && DepthGauge().IsTooDeep(text.c_str())) {
-    return "Elements are nested too deeply.";
-  }
+  if (const char* limit = BrokenXmlLimit(text)) return limit;
+  Terminate(text);
   tree.SetTabSize(0);  // No counting of rows and columns, which some bytes send into a loop.
   tree.Parse(text.c_str());
   return tree.Error() ? tree.ErrorDesc() : nullptr;

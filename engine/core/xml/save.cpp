@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/main_state.h"
 #include "core/package/manager.h"
+#include "core/xml/parse.h"
 
 namespace qlm {
 namespace {
@@ -26,18 +27,16 @@ int Refuse(int handle, const char* package, const char* name, const char* reason
   return 0;
 }
 
-/// Not SaveFile by name, which overlooks a failure of the last flush.
-bool Write(const TiXmlDocument& tree, const DraftFile& draft) {
-  if (!draft) return false;
-  StreamPtr stream(std::fopen(draft.path().c_str(), "w"));
-  return stream && tree.SaveFile(stream.get()) && std::fclose(stream.release()) == 0;
-}
-
-/// The bytes that a plain file would get. TinyXML writes that form to nothing but a file.
-std::optional<std::string> Render(const TiXmlDocument& tree) {
-  DraftFile temporary("_qlmtmp05");
-  if (!Write(tree, temporary)) return std::nullopt;
-  return temporary.file().ReadAll();
+/// Writes a document into `draft`, and reads it back into `text`.
+/// @return Null, or why it was not written or could not be opened again.
+const char* Write(const TiXmlDocument& tree, DraftFile& draft, std::string& text) {
+  // Not SaveFile by name, which overlooks a failure of the last flush.
+  StreamPtr stream(draft ? std::fopen(draft.path().c_str(), "w") : nullptr);
+  const bool written = stream && tree.SaveFile(stream.get()) && std::fclose(stream.release()) == 0;
+  std::optional<std::string> bytes = written ? draft.file().ReadAll() : std::nullopt;
+  if (!bytes) return std::strerror(errno);
+  text = std::move(*bytes);
+  return BrokenXmlLimit(text);
 }
 
 }  // namespace
@@ -50,9 +49,11 @@ int Quillmar_Main::XMLSave(int handle, const char* file) try {
   if (!document || !file) return 0;
   MakeDirectories(file);
   DraftFile draft = DraftFile::ToReplace(file);
-  if (Write(document->tree, draft) && draft.Replace()) return 1;
+  std::string text;
+  const char* reason = Write(document->tree, draft, text);
+  if (!reason && draft.Replace()) return 1;
   ILogSystem.Msg(kLogError, " . [Quillmar.XMLSave(%d,'%s')] Error: %s\n", handle, file,
-                 std::strerror(errno));
+                 reason ? reason : std::strerror(errno));
   return 0;
 } catch (const std::bad_alloc&) {
   return LogOutOfMemory("Quillmar.XMLSave()");
@@ -64,14 +65,16 @@ int Quillmar_Main::XMLSave(int handle, int dpf, const char* name) try {
   if (!document || dpf <= 0 || !name) return 0;
   if (!FitsAsBlockName(name)) return Refuse(handle, IStuffDPF->GetName(dpf), name, kNameTooLong);
 
-  std::optional<std::string> text = Render(document->tree);
-  if (!text) return Refuse(handle, IStuffDPF->GetName(dpf), name, std::strerror(errno));
+  DraftFile temporary("_qlmtmp05");  // TinyXML writes the form of a file to nothing but a file.
+  std::string text;
+  if (const char* reason = Write(document->tree, temporary, text)) {
+    return Refuse(handle, IStuffDPF->GetName(dpf), name, reason);
+  }
 
-  sDataBlock block = RecordOf({.id = {name, kDocumentBlockType}, .mode = kStoreCompressed});
-  IStuffDPF->Search(dpf, &block);  // A block that is replaced passes its storage mode on.
-  block.data = text->data();
-  block.size = static_cast<Uint32>(std::min<std::size_t>(text->size(), UINT32_MAX));
-  return ReplaceBlock(dpf, kDocumentBlockType, block);
+  const BlockId id = {name, kDocumentBlockType};
+  sDataBlock old = RecordOf({.id = id, .mode = kStoreCompressed});
+  IStuffDPF->Search(dpf, &old);  // A block that is replaced passes its storage mode on.
+  return ReplaceBlock(dpf, kDocumentBlockType, id, old.mode, AsBytes(text));
 } catch (const std::bad_alloc&) {
   return LogOutOfMemory("Quillmar.XMLSave()");
 }

@@ -22,7 +22,7 @@ struct sDataBlock {
 
 /// Reads and writes DPF packages, the files that hold a game's resources. Two can be open at once.
 ///
-/// Blocks are only ever appended or marked as deleted. An operation that fails leaves the package
+/// Blocks are only ever appended or marked as deleted. A write that fails leaves the package
 /// as it was. Changes are sealed by the last Close; until then the file fails its check.
 class QUILLMAR_API Quillmar_IStuffDPF {
  public:
@@ -38,10 +38,10 @@ class QUILLMAR_API Quillmar_IStuffDPF {
   int Open(const char* path);
 
   /// Makes an empty package and its folders, in place of any file at `path`, and opens it.
-  /// @return The handle; -1 when it could not be made, 0 when it could not be opened.
+  /// @return The handle; -1 when it could not be made, 0 when it was made but not opened.
   int Create(const char* path);
 
-  /// Ends one Open or Create. If the changes cannot be sealed, that is logged and they are undone.
+  /// Ends one Open or Create. Changes that cannot be sealed are logged and, if possible, undone.
   void Close(int handle);
 
   /// The path that the package was opened by; "" for an unknown handle.

@@ -119,8 +119,9 @@ class QUILLMAR_API Quillmar_Main {
   // ---- XML documents ----
   // Ten can be open, under the handles 1 to 10, each with one current element. Every operation
   // fails with 0. Texts that are handed out last until the document is changed or closed.
+  // To be opened or saved, a document keeps to 1000 levels and 1000 attributes in an element.
 
-  /// Opens a plain file, at any time. Elements may nest 1000 deep; none is current yet.
+  /// Opens a plain file, at any time. No element is current yet.
   int XMLOpen(const char* file);
   int XMLOpen(int dpf, const char* name);               ///< A "FILE" block of an open package.
   int XMLOpen(const char* dpf_path, const char* name);  ///< The same, by the package's path.

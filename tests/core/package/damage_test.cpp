@@ -38,6 +38,7 @@ TEST_F(Damage, ABlockThatLiesAboutItsDataDoesNotLoad) {
       {{"a", "T", "data", 1, 5}, not_loaded},
       {{"a", "T", "data", 2, 5000}, not_loaded},
       {{"a", "T", packed, 0, 0xFFFFFFFF}, not_loaded},
+      {{"a", "T", packed, 0, 0x7FFFFFFF}, not_loaded},
       {{"a", "T", packed, 0, text.size() - 1}, not_expanded},
       {{"a", "T", packed, 0, text.size() + 1}, not_expanded},
       {{"a", "T", packed.substr(0, packed.size() - 1), 0, text.size()}, not_expanded},
@@ -86,6 +87,8 @@ TEST_F(Damage, ABrokenTailEndsTheListAndTakesNoNewBlock) {
 TEST_F(Damage, NoBlockIsAppendedWhereAnotherWouldSwallowIt) {
   OpenBytes(PackageBytes(BlockBytes{"a", "T", "data", 1, 500, 500}.Version4()));
   EXPECT_EQ(Add("new", "T", "data"), 0);
+  EXPECT_EQ(TakeLog(),
+            Line("AddData(H,'new')", "Error: it was not possible to access to the DPF."));
 }
 
 TEST_F(Damage, DeletingABlockWithoutANameKeepsTheRestReadable) {

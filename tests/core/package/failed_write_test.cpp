@@ -47,13 +47,28 @@ TEST_F(FailedWrite, ChangesThatCannotBeSealedAreUndone) {
   OpenBytes(package);
   Add("new", "T", "data");
   {
-    const FullDisk full(400);  // Past the CRC, but within the header.
+    const FullDisk full(100);  // Within the date and the CRC.
     IStuffDPF->Close(handle);
   }
   EXPECT_THAT(TakeLog(), StartsWith(" . [IStuffDPF->Close('game.dpf')] Error: "));
   EXPECT_TRUE(ReadFile(kPath) == package);
   handle = IStuffDPF->Open(kPath);
   EXPECT_EQ(Add("new", "T", "data"), 4);
+}
+
+TEST_F(FailedWrite, AReplacementIsNeverCutOffWhileItsDeletionStands) {
+  for (const std::size_t room : {400U, 0U}) {
+    OpenBytes(package);
+    Add("new", "T", "data");
+    Delete("last", "T");
+    const std::string changed = ReadFile(kPath);
+    {
+      const FullDisk full(room);
+      IStuffDPF->Close(handle);
+    }
+    // Sealing takes only the start of the file.
+    EXPECT_TRUE(room > 0 ? SealedBlocks() == changed.substr(520) : ReadFile(kPath) == changed);
+  }
 }
 
 TEST_F(FailedWrite, CreateKeepsTheOldPackageAndLeavesNoScraps) {

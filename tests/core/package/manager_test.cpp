@@ -65,21 +65,33 @@ TEST_F(Manager, NeverGivesAnotherBlocksDataAfterTheFileWasRewritten) {
   const std::string original = PackageBytes(TwoBlocks("a", "b"));
   // Where "b" used to be, this one has a look-alike inside another block.
   const std::string decoy = std::string(16, 0) + BlockBytes{"b", "T", "the decoy"}.Version4();
-  const std::pair<std::string, std::string> rewrites[] = {
-      {PackageBytes(TwoBlocks("b", "c")), "data of b"},
-      {original.substr(0, 520) + TwoBlocks("b", "c"), "data of b"},
-      {PackageBytes(BlockBytes{"outer", "T", decoy}.Version4()), ""},
+  const std::string swapped = TwoBlocks("b", "c");
+  const std::string hiding = BlockBytes{"outer", "T", decoy}.Version4();
+  const struct {
+    std::string rewritten, name, data;
+    int seconds_later;
+  } cases[] = {
+      {PackageBytes(swapped), "c", "data of c", 0},
+      {PackageBytes(hiding), "b", "", 0},
+      {original.substr(0, 520) + swapped, "b", "data of b", 0},
+      {original.substr(0, 520) + swapped, "c", "data of c", 1},
+      {original.substr(0, 520) + hiding, "b", "", 1},
   };
-  for (const auto& [rewritten, data_of_b] : rewrites) {
-    ASSERT_EQ(rewritten.size(), original.size());
-    OpenBytes(original);
-    ASSERT_EQ(Load("b", "T"), "data of b");
-    IStuffDPF->Close(handle);
+  for (const bool reopened : {false, true}) {
+    for (const auto& [rewritten, name, data, seconds_later] : cases) {
+      ASSERT_EQ(rewritten.size(), original.size());
+      OpenBytes(original);
+      ASSERT_EQ(Load("b", "T"), "data of b");
+      if (reopened) IStuffDPF->Close(handle);
 
-    OpenBytes(rewritten);
-    EXPECT_EQ(Load("b", "T"), data_of_b);
-    EXPECT_EQ(Load("a", "T"), "");
-    IStuffDPF->Close(handle);
+      const auto written = std::filesystem::last_write_time(kPath);
+      WriteFile(kPath, rewritten);
+      std::filesystem::last_write_time(kPath, written + std::chrono::seconds(seconds_later));
+      if (reopened) handle = IStuffDPF->Open(kPath);
+      EXPECT_EQ(Load(name, "T"), data);
+      EXPECT_EQ(Load("a", "T"), "");
+      IStuffDPF->Close(handle);
+    }
   }
 }
 
@@ -100,6 +112,7 @@ TEST_F(Manager, CreateEmptiesAPackageThatIsOpen) {
   Add("old", "T", "data");
   EXPECT_EQ(IStuffDPF->Create(kPath), handle);
   EXPECT_EQ(Load("old", "T"), "");
+  IStuffDPF->Close(IStuffDPF->Create("./game.dpf"));
   Add("new", "T", "data");
   IStuffDPF->Close(handle);
   IStuffDPF->Close(handle);

@@ -86,6 +86,23 @@ TEST_F(XmlStorage, NestingIsLimitedHoweverItIsDisguised) {
   }
 }
 
+TEST_F(XmlStorage, WhatCouldNotBeOpenedAgainIsNotSaved) {
+  const int wide = Quillmar.XMLCreate("a");
+  const int deep = Quillmar.XMLCreate("a");
+  for (int i = 0; i < 1000; ++i) {
+    Quillmar.XMLAttributeSet(wide, std::string("n").append(std::to_string(i)).c_str(), i);
+    Quillmar.XMLNodeCreate(deep, "a");
+  }
+  for (const int xml : {wide, deep}) {
+    ASSERT_EQ(Quillmar.XMLSave(xml, "a.xml"), 1);
+    Quillmar.XMLAttributeSet(xml, "more", 1);
+    Quillmar.XMLNodeCreate(xml, "deeper");
+    EXPECT_EQ(Quillmar.XMLSave(xml, "a.xml"), 0);
+    EXPECT_THAT(TakeLog(), HasSubstr(xml == wide ? "too many attributes" : "nested too deeply"));
+    EXPECT_TRUE(HasRoot(Quillmar.XMLOpen("a.xml"), "a"));
+  }
+}
+
 TEST_F(XmlStorage, APackageGetsTheBytesOfThePlainFileCompressed) {
   WriteFile("_qlmtmp05", "precious");
   const int xml = Document("a");

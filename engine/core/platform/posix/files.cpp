@@ -84,6 +84,12 @@ std::optional<std::uint64_t> File::Length() const {
   return status.st_size;
 }
 
+std::int64_t File::WriteTime() const {
+  Status status{};
+  ::fstat(descriptor_, &status);
+  return std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
+}
+
 std::optional<std::size_t> File::ReadSome(std::uint64_t offset, std::span<std::byte> buffer) const {
   return Transfer(::pread, descriptor_, offset, buffer);
 }
