@@ -18,6 +18,8 @@ inline std::string_view AsText(Bytes bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+inline bool IsGiven(const char* text) { return text && *text; }
+
 /// Reads fields one after another. Past the end it gives zeros, so a parser can read on and ask
 /// Overran once.
 class ByteReader {
@@ -35,6 +37,17 @@ class ByteReader {
     return taken;
   }
 
+  /// The last `size` bytes, after which the data ends before them.
+  Bytes TakeLast(std::size_t size) {
+    if (size > rest_.size()) overran_ = true;
+    if (overran_) return {};
+    const Bytes taken = rest_.last(size);
+    rest_ = rest_.first(rest_.size() - size);
+    return taken;
+  }
+
+  Bytes TakeRest() { return Take(rest_.size()); }
+
   /// A number of up to four bytes.
   std::uint32_t Unsigned(std::size_t size) {
     std::uint32_t value = 0;
@@ -47,7 +60,10 @@ class ByteReader {
   }
 
   std::uint8_t Uint8() { return static_cast<std::uint8_t>(Unsigned(1)); }
+  std::uint16_t Uint16() { return static_cast<std::uint16_t>(Unsigned(2)); }
   std::uint32_t Uint32() { return Unsigned(4); }
+  std::int16_t Int16() { return static_cast<std::int16_t>(Unsigned(2)); }
+  std::int32_t Int32() { return static_cast<std::int32_t>(Unsigned(4)); }
 
   /// A field of `size` bytes up to its terminator. Without one, the text is `size` long.
   std::string_view Text(std::size_t size) {

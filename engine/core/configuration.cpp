@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/build/facts.h"
+#include "core/bytes.h"
 
 namespace qlm {
 namespace {
@@ -117,8 +118,6 @@ constexpr Section kAudio = {
     "Buffer: internal buffer(in bytes) to avoid playback problems. 4096 is a good value.\n"};
 
 // ---- Reading and writing it ----
-
-bool IsGiven(const char* text) { return text && *text; }
 
 bool ReadSection(Quillmar_Main& engine, int xml, const Section& section, Config& config) {
   if (!engine.XMLNodePointTo(xml, 2, kRoot, section.name)) return false;

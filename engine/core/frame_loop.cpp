@@ -1,5 +1,6 @@
 // Quillmar_Main::Update, and the state that it keeps for the game to read.
 
+#include <Quillmar/ICursor.h>
 #include <Quillmar/ITimeSystem.h>
 #include <Quillmar/Main.h>
 
@@ -23,11 +24,13 @@ void RunLogicFrame(Quillmar_Main& engine) {
   ITimeSystem->AddLogicFrame();
   SDL_PumpEvents();
   engine.mouseoldbuttons = engine.mousebuttons;
+  ICursor->SetLastPosition(engine.mousex, engine.mousey);
   engine.mousebuttons = SDL_GetMouseState(&engine.mousex, &engine.mousey);
   Internals::Of(engine).keys = SDL_GetKeyState(nullptr);
 }
 
 void RunRenderFrame(Quillmar_Main& engine) {
+  ICursor->Draw();
   SDL_Flip(engine.screen);
   ITimeSystem->AddRenderFrame();
   Redraw& redraw = Internals::Of(engine).redraw;

@@ -1,11 +1,6 @@
 #include "core/frame_pacer.h"
 
 namespace qlm {
-namespace {
-
-constexpr int kMilliframesPerFrame = 1000;
-
-}  // namespace
 
 FramePacer::Phase FramePacer::Phase::At(std::uint32_t now, int rate) const {
   if (now + 1 == time) return *this;         // Just after a start, the clock may read 1 and then 0.
@@ -48,8 +43,8 @@ double FramePacer::LogicFrames() const {
   return static_cast<double>(logic_.milliframes) / kMilliframesPerFrame;
 }
 
-float FramePacer::LogicFraction() const {
-  return static_cast<float>(logic_.milliframes % kMilliframesPerFrame) / kMilliframesPerFrame;
+int FramePacer::LogicFraction() const {
+  return static_cast<int>(logic_.milliframes % kMilliframesPerFrame);
 }
 
 void FramePacer::CloseBacklog() {

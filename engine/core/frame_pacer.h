@@ -5,6 +5,8 @@
 
 namespace qlm {
 
+constexpr int kMilliframesPerFrame = 1000;
+
 /// Decides, from a clock in milliseconds, when logic frames and render frames are due.
 /// It counts in integers, so it is as exact after a month as in the first second.
 class FramePacer {
@@ -25,8 +27,8 @@ class FramePacer {
   /// The logic frames so far, with the fraction of the next.
   double LogicFrames() const;
 
-  /// That fraction alone, from 0 up to 1: where moving things stand between two logic frames.
-  float LogicFraction() const;
+  /// That fraction alone, in thousandths: where moving things stand between two logic frames.
+  int LogicFraction() const;
 
  private:
   /// How far one kind of frame has come at some time.

@@ -42,7 +42,7 @@ void WriteBanner(Quillmar_ILogSystem& log) {
 
 void WriteIntroduction(Quillmar_ILogSystem& log, const char* title, const char* text1,
                        const char* text2, const char* text3) {
-  log.Msg(kLogError, "\n . %s\n", title ? title : "");
+  log.Msg(kLogError, "\n . %s\n", Shown(title));
   if (text1) {
     log.Msg(kLogError, " . %s", text1);
     if (text2) log.Msg(kLogError, " - %s", text2);
@@ -76,9 +76,38 @@ QUILLMAR_PRINTF(2, 0) void Write(const LogState& log, const char* format, std::v
 
 }  // namespace
 
-int LogOutOfMemory(const char* source) {
+LogSource::LogSource(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vsnprintf(nullptr, 0, format, arguments);
+  va_end(arguments);
+
+  source_.resize(static_cast<std::size_t>(std::max(length, 0)));
+  va_start(arguments, format);
+  std::vsnprintf(source_.data(), source_.size() + 1, format, arguments);
+  va_end(arguments);
+}
+
+bool LogSource::Error(std::string_view text) const {
+  Write(kLogError, "Error", text);
+  return false;
+}
+
+bool LogSource::Warning(std::string_view text) const {
+  Write(kLogWarning, "Warning", text);
+  return false;
+}
+
+void LogSource::Info(std::string_view text, signed char level) const { Write(level, "Info", text); }
+
+void LogSource::Write(signed char level, const char* kind, std::string_view text) const {
+  ILogSystem.Msg(level, " . [%s] %s: %.*s\n", source_.c_str(), kind, static_cast<int>(text.size()),
+                 text.data());
+}
+
+bool LogOutOfMemory(const char* source) {
   ILogSystem.Msg(kLogError, " . [%s] Error: out of memory.\n", source);
-  return 0;
+  return false;
 }
 
 }  // namespace qlm

@@ -2,7 +2,9 @@
 
 #include <Quillmar/ILogSystem.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qlm {
 
@@ -17,8 +19,33 @@ struct LogState {
   bool time_stamps = false;  ///< Start each message in the file with the seconds since Init.
 };
 
+/// The operation and arguments that stand in brackets at the start of a line, for an operation that
+/// has several lines to write.
+class LogSource {
+ public:
+  explicit LogSource(const char* format, ...) QUILLMAR_PRINTF(2, 3);
+
+  /// @return False, for the operation to fail with.
+  bool Error(std::string_view text) const;
+  bool Warning(std::string_view text) const;
+  void Info(std::string_view text, signed char level = kLogInfo) const;
+
+ private:
+  void Write(signed char level, const char* kind, std::string_view text) const;
+
+  std::string source_;
+};
+
+/// A text argument for a line, which shows a null one as empty.
+inline const char* Shown(const char* text) { return text ? text : ""; }
+
+/// A pointer argument for a line, to be formatted with "0x%jx".
+inline std::uintmax_t Shown(const void* address) {
+  return reinterpret_cast<std::uintptr_t>(address);
+}
+
 /// Ends a public operation that caught std::bad_alloc: logs it under `source`.
-/// @return 0, which is what most operations fail with.
-int LogOutOfMemory(const char* source);
+/// @return False, for the operation to fail with.
+bool LogOutOfMemory(const char* source);
 
 }  // namespace qlm

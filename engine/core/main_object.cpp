@@ -6,13 +6,18 @@
 
 namespace qlm {
 
+bool IsRunning() { return Internals::Of(Quillmar).running; }
+
 void ForgetScreen(Quillmar_Main& engine) {
   engine.screen = nullptr;
   engine.lostsurface = 0;
   Internals::Of(engine).opengl = false;
+  ++Internals::Of(engine).screens_gone;
 }
 
 bool IsDoubleBuffered(const SDL_Surface* screen) { return screen && screen->flags & SDL_DOUBLEBUF; }
+
+bool IsInVideoMemory(const SDL_Surface* screen) { return screen && screen->flags & SDL_HWSURFACE; }
 
 }  // namespace qlm
 
@@ -48,11 +53,6 @@ int Quillmar_Main::IsOpenGL() const { return state_->opengl; }
 int Quillmar_Main::CRC32(const char* data, int length) const {
   if (!data || length <= 0) return 0;
   return static_cast<int>(Crc32(std::as_bytes(std::span(data, static_cast<std::size_t>(length)))));
-}
-
-int Quillmar_Main::BlitWithCursor(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target,
-                                  SDL_Rect* to) {
-  return SDL_UpperBlit(source, from, target, to);
 }
 
 // The engine has no console yet, and this is how the three behave without one.

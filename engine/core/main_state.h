@@ -16,16 +16,23 @@ enum class Redraw { kNever, kOnce, kAlways };
 struct MainState {
   bool running = false;  ///< Between Init and Quit: the services exist.
   bool opengl = false;
+  unsigned screens_gone = 0;    ///< Tells one screen from the next, which may have its address.
   const Uint8* keys = nullptr;  ///< SDL's key states, from the first logic frame on.
   Redraw redraw = Redraw::kNever;
   FramePacer pacer;
   XmlDocuments xml;
 };
 
+/// Whether the services exist.
+bool IsRunning();
+
 /// Drops `screen` and all that was known about it, because SDL is about to free it.
 void ForgetScreen(Quillmar_Main& engine);
 
 /// Whether there is a screen and it is double-buffered.
 bool IsDoubleBuffered(const SDL_Surface* screen);
+
+/// Whether there is a screen and it lies in video memory.
+bool IsInVideoMemory(const SDL_Surface* screen);
 
 }  // namespace qlm

@@ -158,6 +158,11 @@ sDataBlock RecordOf(const BlockHeader& header) {
   return record;
 }
 
+bool IsWritable(int handle) {
+  const Package* package = PackageOf(Internals::Of(*IStuffDPF), handle);
+  return package && package->is_writable();
+}
+
 int ReplaceBlock(int handle, const char* old_type, const BlockId& id, std::uint8_t mode,
                  Bytes data) {
   const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(data.size(), UINT32_MAX));

@@ -30,16 +30,23 @@ sDataBlock RecordOf(const BlockHeader& header);
 int ReplaceBlock(int handle, const char* old_type, const BlockId& id, std::uint8_t mode,
                  Bytes data);
 
-/// Owns what LoadBlock gives. False when that failed. Needs IStuffDPF.
+/// GetName, also while there is no IStuffDPF.
+inline const char* PackageName(int handle) { return IStuffDPF ? IStuffDPF->GetName(handle) : ""; }
+
+/// Whether this is an open package that was not opened for reading only. Needs IStuffDPF.
+bool IsWritable(int handle);
+
+/// Owns what LoadBlock gives. False when that failed.
 class LoadedBlock {
  public:
   LoadedBlock(int handle, const char* type, const char* name) {
-    IStuffDPF->LoadBlock(handle, type, name, &record_);
+    if (IStuffDPF) IStuffDPF->LoadBlock(handle, type, name, &record_);
     data_.reset(record_.data);
   }
 
   explicit operator bool() const { return data_ != nullptr; }
-  Bytes bytes() const { return AsBytes({data_.get(), record_.size}); }
+  std::uint8_t mode() const { return record_.mode; }
+  Bytes bytes() const { return data_ ? AsBytes({data_.get(), record_.size}) : Bytes(); }
 
  private:
   sDataBlock record_{};
@@ -64,5 +71,10 @@ class ScopedPackage {
  private:
   int handle_;
 };
+
+/// Opens the package at `path`. Used as a temporary, it lasts for the call that it is passed to.
+inline ScopedPackage OpenPackage(const char* path) {
+  return ScopedPackage(IStuffDPF ? IStuffDPF->Open(path) : 0);
+}
 
 }  // namespace qlm

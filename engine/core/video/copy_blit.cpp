@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/video/rect.h"
+
 namespace qlm {
 namespace {
 
 bool IsPlainMemory(const SDL_Surface* surface) {
-  return surface && !surface->locked && !SDL_MUSTLOCK(surface);
+  return surface && !surface->locked && !(surface->flags & (SDL_HWSURFACE | SDL_RLEACCEL));
 }
 
 bool IsOpaque(const SDL_Surface& surface) {
@@ -18,18 +20,6 @@ bool IsOpaque(const SDL_Surface& surface) {
   const bool blends =
       surface.flags & SDL_SRCALPHA && (format.alpha != SDL_ALPHA_OPAQUE || format.Amask != 0);
   return !blends && !(surface.flags & SDL_SRCCOLORKEY);
-}
-
-bool SameColors(const SDL_Palette* a, const SDL_Palette* b) {
-  if (!a || !b) return a == b;
-  const std::size_t size = static_cast<std::size_t>(a->ncolors) * sizeof(SDL_Color);
-  return a->ncolors == b->ncolors && std::memcmp(a->colors, b->colors, size) == 0;
-}
-
-bool SamePixels(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
-  return a.BitsPerPixel >= 8 && a.BitsPerPixel == b.BitsPerPixel && a.Rmask == b.Rmask &&
-         a.Gmask == b.Gmask && a.Bmask == b.Bmask && a.Amask == b.Amask &&
-         SameColors(a.palette, b.palette);
 }
 
 /// A blit along one axis.
@@ -51,11 +41,6 @@ struct Extent {
     length = std::min({length, source_length - from, clip_start + clip_length - to});
   }
 };
-
-SDL_Rect MakeRect(int x, int y, int w, int h) {
-  return {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-          static_cast<Uint16>(h)};
-}
 
 struct Rows {
   std::byte* first;
@@ -89,9 +74,22 @@ void BlitCopyOverlap(Rows from, Rows to, std::size_t row_size, std::size_t rows)
 
 }  // namespace
 
+bool SameLayout(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
+  return a.BytesPerPixel == b.BytesPerPixel && a.Rmask == b.Rmask && a.Gmask == b.Gmask &&
+         a.Bmask == b.Bmask && a.Amask == b.Amask;
+}
+
+bool SameColors(const SDL_Palette* a, const SDL_Palette* b) {
+  if (!a || !b) return a == b;
+  const std::size_t size = static_cast<std::size_t>(a->ncolors) * sizeof(SDL_Color);
+  return a->ncolors == b->ncolors && std::memcmp(a->colors, b->colors, size) == 0;
+}
+
 bool IsPlainCopy(const SDL_Surface* source, const SDL_Surface* target) {
-  return IsPlainMemory(source) && IsPlainMemory(target) && IsOpaque(*source) &&
-         SamePixels(*source->format, *target->format);
+  if (!IsPlainMemory(source) || !IsOpaque(*source) || !IsPlainMemory(target)) return false;
+  const SDL_PixelFormat& from = *source->format;
+  const SDL_PixelFormat& to = *target->format;
+  return from.BitsPerPixel >= 8 && SameLayout(from, to) && SameColors(from.palette, to.palette);
 }
 
 BlitAreas ClipBlit(const SDL_Surface& source, const SDL_Rect* from, const SDL_Rect& clip,

@@ -1,22 +1,34 @@
 // This file must not see <Quillmar/VideoLayer.h>: here SDL's names mean SDL's functions.
 
+#include <algorithm>
+#include <array>
+
 #include "core/video/copy_blit.h"
 #include "core/video/driver.h"
 
 namespace qlm {
 namespace {
 
+/// Locking plain memory only waits for it, or applies its offset, and cannot fail.
+void CopyLocked(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target,
+                const SDL_Rect& to) {
+  const bool locks = SDL_MUSTLOCK(source) || SDL_MUSTLOCK(target);
+  if (locks) std::ranges::for_each(std::array{source, target}, SDL_LockSurface);
+  CopyArea(*source, from, *target, to);
+  if (locks) std::ranges::for_each(std::array{target, source}, SDL_UnlockSurface);
+}
+
 int LowerBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
   if (!IsPlainCopy(source, target)) return SDL_LowerBlit(source, from, target, to);
-  CopyArea(*source, *from, *target, *to);
+  CopyLocked(source, *from, target, *to);
   return 0;
 }
 
 int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
   if (!IsPlainCopy(source, target)) return SDL_UpperBlit(source, from, target, to);
   const BlitAreas clipped = ClipBlit(*source, from, target->clip_rect, to);
-  CopyArea(*source, clipped.from, *target, clipped.to);
   if (to) *to = clipped.to;
+  CopyLocked(source, clipped.from, target, clipped.to);
   return 0;
 }
 

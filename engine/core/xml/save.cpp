@@ -23,7 +23,7 @@ constexpr char kNotStarted[] = "Quillmar was not initialized. Aborting the XML s
 /// Logs why a save into a package failed. @return 0.
 int Refuse(int handle, const char* package, const char* name, const char* reason) {
   ILogSystem.Msg(kLogError, " . [Quillmar.XMLSave(%d,'%s','%s')] Error: %s\n", handle, package,
-                 name ? name : "", reason);
+                 Shown(name), reason);
   return 0;
 }
 

@@ -2,8 +2,16 @@
 
 // Everything that a game needs, SDL included.
 
+#include <Quillmar/CFont.h>
+#include <Quillmar/CSprite.h>
+#include <Quillmar/CTile.h>
 #include <Quillmar/Cpu.h>
+#include <Quillmar/ICursor.h>
+#include <Quillmar/IImage.h>
 #include <Quillmar/ILogSystem.h>
+#include <Quillmar/IPrimitives.h>
+#include <Quillmar/IScreenFX.h>
+#include <Quillmar/ISoundFX.h>
 #include <Quillmar/IStuffDPF.h>
 #include <Quillmar/ITimeSystem.h>
 #include <Quillmar/IVideo.h>

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <Quillmar/ICursor.h>
+
+namespace qlm {
+
+/// Keeps the software cursor out of an area (null: the whole screen) while something is drawn.
+class CursorGuard {
+ public:
+  explicit CursorGuard(const SDL_Rect* area)
+      : restored_(ICursor && ICursor->RestoreBackground(area)) {}
+  CursorGuard(const CursorGuard&) = delete;
+  CursorGuard& operator=(const CursorGuard&) = delete;
+  ~CursorGuard() {
+    if (restored_) ICursor->SaveBackground();
+  }
+
+  /// Keeps it out of a further area.
+  void Extend(const SDL_Rect& area) {
+    restored_ = restored_ || (ICursor && ICursor->RestoreBackground(&area));
+  }
+
+ private:
+  bool restored_;
+};
+
+}  // namespace qlm
