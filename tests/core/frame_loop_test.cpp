@@ -99,7 +99,7 @@ TEST_F(FrameLoop, KeepsItsPhaseExactThroughMonthsAndTheWrapOfTheClock) {
   ITimeSystem->SetRate(60, 20);
   EXPECT_THAT(Play(1000), FieldsAre(60, 20));
   Play(7);
-  EXPECT_FLOAT_EQ(Internals::Of(Quillmar).pacer.LogicFraction(), 0.14F);
+  EXPECT_EQ(Internals::Of(Quillmar).pacer.LogicFraction(), 140);
 }
 
 TEST_F(FrameLoop, TakesUpARenderRateAfterWeeksWithoutOne) {

@@ -26,20 +26,31 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
   ASSERT_EQ(Quillmar.Init(SDL_INIT_VIDEO), 1);
   EXPECT_THAT(TakeLog(), EndsWith(" code path.\n"
                                   " . [IStuffDPF] Interfaz created.\n"
+                                  " . [IImage] Interfaz created.\n"
+                                  " . [ICursor] Interfaz created.\n"
+                                  " . [IPrimitives] Interfaz created.\n"
+                                  " . [IScreenFX] Interfaz created.\n"
                                   " . [ITimeSystem] Interfaz created.\n"
                                   " . [IVideo] Interfaz created.\n"
+                                  " . [ISoundFX] Interfaz created.\n"
                                   "\n . Quillmar successfully initiated.\n"));
   EXPECT_EQ(Quillmar.initticks, ticks);
   ASSERT_EQ(Quillmar.SetVideoMode(), 1);
 
   Quillmar.Quit();
   EXPECT_EQ(TakeLog(),
+            " . [ISoundFX] Interfaz deleted.\n"
             " . [IVideo] Interfaz deleted.\n"
             " . [ITimeSystem] Interfaz deleted.\n"
+            " . [IScreenFX] Interfaz deleted.\n"
+            " . [IPrimitives] Interfaz deleted.\n"
+            " . [ICursor] Interfaz deleted.\n"
+            " . [IImage] Interfaz deleted.\n"
             " . [IStuffDPF] Interfaz deleted.\n"
             "\n . Quillmar successfully closed.\n\n");
-  EXPECT_FALSE(IStuffDPF || ITimeSystem || IVideo || Quillmar.screen ||
-               SDL_WasInit(SDL_INIT_EVERYTHING));
+  EXPECT_FALSE(IStuffDPF || IImage || ICursor || IPrimitives || IScreenFX || ITimeSystem ||
+               IVideo || ISoundFX);
+  EXPECT_FALSE(Quillmar.screen || SDL_WasInit(SDL_INIT_EVERYTHING));
   EXPECT_EQ(Quillmar.initticks, ticks);
 }
 

@@ -1,22 +1,71 @@
 #include "support/allocations.h"
-#include "support/engine_test.h"
-#include "support/package_bytes.h"
+#include "support/media_test.h"
 
 namespace qlm::test {
 namespace {
 
 using Memory = FreshEngineTest;
 
-TEST_F(Memory, UpdateAllocatesNothing) {
-  Start();
-  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
-  const auto play = [] {
-    for (int call = 0; call < 2000; ++call, ++ticks) Quillmar.Update();
+/// A screen with a cursor, and a package with one resource of each kind.
+class MemoryWithMedia : public MediaTest {
+ protected:
+  MemoryWithMedia() {
+    const SurfacePtr picture = Paint({"RG", "BW"}, 24);
+    Add("a", "IMG", demo::EncodeImage(*picture));
+    Add("a", "TILE2", demo::EncodeTile(*picture));
+    Add("a", "SPR2", demo::EncodeSprite(*picture, {1, 2, {{demo::kLoop, {5, 5}}}}));
+    Add("a", "FONT2", demo::EncodeFont(*FontPicture(24)));
+    ICursor->Init();
+    ICursor->Select(ICursor->Create(picture.get(), 0));
+  }
+};
+
+TEST_F(MemoryWithMedia, UpdatingAndDrawingAllocateNothing) {
+  Quillmar_CTile tile;
+  Quillmar_CSprite sprite;
+  Quillmar_CFont font;
+  ASSERT_TRUE(tile.Load(handle, "a", "TILE") && sprite.Load(handle, "a", "") &&
+              font.Load(handle, "a"));
+
+  DriverOverride driver;
+  driver.create_surface = [](Uint32, int, int, int, Uint32, Uint32, Uint32,
+                             Uint32) -> SDL_Surface* {
+    ADD_FAILURE() << "A surface was asked for.";
+    return nullptr;
+  };
+  const auto play = [&] {
+    for (int call = 0; call < 2000; ++call, ++ticks) {
+      tile.Draw();
+      sprite.SetPosition(call % 40, 20, 1);
+      sprite.Draw();
+      font.PutStringCursor(Quillmar.screen, 0, 20, "A text that is too long for a short string", 3,
+                           nullptr, 1);
+      Quillmar.Update();
+    }
   };
   EXPECT_EQ(CountAllocations(play).count, 0);
   ITimeSystem->Init(0);
   ITimeSystem->SetRate(60, 20);
   EXPECT_EQ(CountAllocations(play).count, 0);
+}
+
+TEST_F(MemoryWithMedia, ALoadFailsAndLeavesItsObjectEmptyWhereverMemoryRunsOut) {
+  for (std::size_t allowed = 0;; ++allowed) {
+    Quillmar_CTile tile;
+    Quillmar_CSprite sprite;
+    Quillmar_CFont font;
+    SurfacePtr image;
+    std::array<bool, 3> loaded{};
+    const bool ran_out = RunsOutOfMemory(allowed, [&] {
+      image.reset(IImage->Load(kPath, "a"));
+      loaded = {tile.Load(handle, "a", "TILE") != 0, sprite.Load(kPath, "a", "") != 0,
+                font.Load(kPath, "a") != 0};
+    });
+    ASSERT_THAT(loaded, ElementsAre(tile.GetSurface() != nullptr, sprite.GetSurface() != nullptr,
+                                    font.GetSurface() != nullptr));
+    ASSERT_EQ(loaded.back(), !ran_out);
+    if (!ran_out) break;
+  }
 }
 
 TEST_F(Memory, InitFailsCleanlyWhereverMemoryRunsOut) {

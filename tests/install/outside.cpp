@@ -6,16 +6,15 @@
 
 namespace {
 
-/// Uses the engine's globals before and after main, as a game's global font does.
+/// Uses the engine's globals before and after main.
 struct Global {
-  Global() {
-    ILogSystem.Init("outside.log", LOG_NEWFILE, 2, "Outside");
-    ++Quillmar.numfonts;
-  }
+  Global() { ILogSystem.Init("outside.log", LOG_NEWFILE, 2, "Outside"); }
   ~Global() {
     ILogSystem.Init(nullptr, LOG_STDOUT, 0, nullptr);
     ILogSystem.Msg(0, "fonts %d, redraw %d\n", Quillmar.numfonts, Quillmar.GetOverlayRedraw());
   }
+
+  Quillmar_CFont font;
 } global;
 
 std::size_t copied = 0;

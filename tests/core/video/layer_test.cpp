@@ -1,10 +1,8 @@
-#include <algorithm>
 #include <cstring>
 #include <random>
-#include <span>
 
-#include "core/handles.h"
 #include "support/engine_test.h"
+#include "support/pictures.h"
 
 // SDL's own blit is the reference here. SDL_BlitSurface would follow it, so ours is called by name.
 #undef SDL_UpperBlit
@@ -12,7 +10,7 @@
 namespace qlm::test {
 namespace {
 
-class VideoLayer : public FreshEngineTest {
+class VideoLayer : public EngineTest {
  protected:
   VideoLayer() {
     copies.clear();
@@ -22,22 +20,8 @@ class VideoLayer : public FreshEngineTest {
     };
   }
 
-  static std::span<char> Bytes(const SurfacePtr& surface) {
-    return {static_cast<char*>(surface->pixels),
-            static_cast<std::size_t>(surface->h) * surface->pitch};
-  }
-
-  /// The same arguments give the same picture.
-  static SurfacePtr Noise(int width, int height, int depth, Uint32 alpha_mask = 0) {
-    const Uint32 red = alpha_mask ? 0xFF : 0;
-    SurfacePtr surface(
-        SDL_CreateRGBSurface(0, width, height, depth, red, red << 8, red << 16, alpha_mask));
-    std::ranges::generate(Bytes(surface), std::mt19937(static_cast<unsigned>(width)));
-    return surface;
-  }
-
   static bool Same(const SurfacePtr& a, const SurfacePtr& b) {
-    return std::ranges::equal(Bytes(a), Bytes(b));
+    return PixelBytes(*a) == PixelBytes(*b);
   }
 
   SDL_Rect RandomRect() {
@@ -81,6 +65,7 @@ TEST_F(VideoLayer, RowsGoThroughTheTunedCopyAndGaplessOnesInOnePiece) {
   const SurfacePtr source = Noise(10, 3, 32);
   Quillmar.BlitWithCursor(source.get(), nullptr, Noise(10, 8, 32).get(), nullptr);
   SDL_Rect area = {0, 0, 10, 3};
+  source->flags |= SDL_ASYNCBLIT;  // Which has to be locked.
   SDL_LowerBlit(source.get(), &area, Noise(11, 8, 32).get(), &area);
   EXPECT_THAT(copies, ElementsAre(120, 40, 40, 40));
 }
@@ -90,21 +75,20 @@ TEST_F(VideoLayer, EveryOtherBlitIsSdls) {
   const struct {
     const char* what;
     int source_depth, target_depth;
-    Uint32 alpha_mask;
     std::function<void(SDL_Surface*)> prepare;
   } cases[] = {
-      {"another depth", 16, 32, 0, [](SDL_Surface*) {}},
-      {"alpha channel", 32, 32, 0xFF000000, [](SDL_Surface*) {}},
-      {"surface alpha", 32, 32, 0, [](SDL_Surface* s) { SDL_SetAlpha(s, SDL_SRCALPHA, 99); }},
-      {"colour key", 8, 8, 0, [](SDL_Surface* s) { SDL_SetColorKey(s, SDL_SRCCOLORKEY, 7); }},
-      {"another palette", 8, 8, 0, [&](SDL_Surface* s) { SDL_SetColors(s, &red, 255, 1); }},
-      {"locked", 32, 32, 0, [](SDL_Surface* s) { SDL_LockSurface(s); }},
+      {"another depth", 16, 32, [](SDL_Surface*) {}},
+      {"alpha channel", kRgba, kRgba, [](SDL_Surface*) {}},
+      {"surface alpha", 32, 32, [](SDL_Surface* s) { SDL_SetAlpha(s, SDL_SRCALPHA, 99); }},
+      {"colour key", 8, 8, [](SDL_Surface* s) { SDL_SetColorKey(s, SDL_SRCCOLORKEY, 7); }},
+      {"another palette", 8, 8, [&](SDL_Surface* s) { SDL_SetColors(s, &red, 255, 1); }},
+      {"locked", 32, 32, [](SDL_Surface* s) { SDL_LockSurface(s); }},
   };
-  for (const auto& [what, source_depth, target_depth, alpha_mask, prepare] : cases) {
+  for (const auto& [what, source_depth, target_depth, prepare] : cases) {
     SCOPED_TRACE(what);
-    const SurfacePtr source = Noise(37, 29, source_depth, alpha_mask);
-    const SurfacePtr ours = Noise(50, 41, target_depth, alpha_mask);
-    const SurfacePtr sdls = Noise(50, 41, target_depth, alpha_mask);
+    const SurfacePtr source = Noise(37, 29, source_depth);
+    const SurfacePtr ours = Noise(50, 41, target_depth);
+    const SurfacePtr sdls = Noise(50, 41, target_depth);
     prepare(source.get());
     EXPECT_EQ(Quillmar_UpperBlit(source.get(), nullptr, ours.get(), nullptr),
               SDL_UpperBlit(source.get(), nullptr, sdls.get(), nullptr));
@@ -136,7 +120,7 @@ TEST_F(VideoLayer, SdlsNamesReachTheActiveDriver) {
     EXPECT_EQ(SDL_FillRect(surface.get(), nullptr, 42), 42);
   }
   EXPECT_EQ(SDL_FillRect(surface.get(), nullptr, 0), 0);
-  EXPECT_THAT(Bytes(surface), ::testing::Each(0));
+  EXPECT_THAT(PixelBytes(*surface), ::testing::Each(0));
 }
 
 }  // namespace
