@@ -1,23 +1,9 @@
 #include "encoders/picture_encoders.h"
 
-#include <initializer_list>
+#include "encoders/fields.h"
 
 namespace demo {
 namespace {
-
-/// Little-endian numbers of `size` bytes each.
-std::string Numbers(int size, std::initializer_list<std::int64_t> values) {
-  std::string bytes;
-  for (const std::int64_t value : values) {
-    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
-  }
-  return bytes;
-}
-
-std::string Padded(std::string bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
-}
 
 /// SDL_PixelFormat as a 32-bit program has it in memory.
 std::string PixelRecord(const SDL_Surface& picture) {
@@ -75,6 +61,12 @@ std::string EncodeSprite(const SDL_Surface& sheet, const SpriteLayout& layout) {
 
 std::string EncodeFont(const SDL_Surface& picture, int spacing) {
   return EncodeImage(picture) + Padded(Numbers(4, {spacing}), 132);
+}
+
+std::string EncodeButton(const sButtonDesc& button) {
+  return Numbers(4, {0}) + Numbers(2, {button.key, button.type}) +
+         Numbers(4, {button.selectcolor}) + Numbers(2, {button.x, button.y, button.range, 0}) +
+         Numbers(4, {button.value});
 }
 
 }  // namespace demo

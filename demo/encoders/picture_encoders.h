@@ -3,7 +3,7 @@
 // Writes the picture blocks that the engine reads; see docs/resources.md.
 // Each takes a software surface's pixels, palette, alpha and colour key as they are.
 
-#include <SDL.h>
+#include <Quillmar/IButton.h>
 
 #include <cstdint>
 #include <optional>
@@ -51,5 +51,8 @@ std::string EncodeSprite(const SDL_Surface& sheet, const SpriteLayout& layout);
 
 /// For a block of type "FONT2".
 std::string EncodeFont(const SDL_Surface& picture, int spacing = 0);
+
+/// For a block of type "BUT". The button's pictures are tiles.
+std::string EncodeButton(const sButtonDesc& button);
 
 }  // namespace demo

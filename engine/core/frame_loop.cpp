@@ -1,5 +1,6 @@
 // Quillmar_Main::Update, and the state that it keeps for the game to read.
 
+#include <Quillmar/IButton.h>
 #include <Quillmar/ICursor.h>
 #include <Quillmar/ITimeSystem.h>
 #include <Quillmar/Main.h>
@@ -27,6 +28,7 @@ void RunLogicFrame(Quillmar_Main& engine) {
   ICursor->SetLastPosition(engine.mousex, engine.mousey);
   engine.mousebuttons = SDL_GetMouseState(&engine.mousex, &engine.mousey);
   Internals::Of(engine).keys = SDL_GetKeyState(nullptr);
+  IButton->Update();
 }
 
 void RunRenderFrame(Quillmar_Main& engine) {

@@ -88,21 +88,34 @@ LogSource::LogSource(const char* format, ...) {
   va_end(arguments);
 }
 
-bool LogSource::Error(std::string_view text) const {
-  Write(kLogError, "Error", text);
+bool LogSource::Error(const char* format, ...) const {
+  std::va_list arguments;
+  va_start(arguments, format);
+  Write(kLogError, "Error", format, arguments);
+  va_end(arguments);
   return false;
 }
 
-bool LogSource::Warning(std::string_view text) const {
-  Write(kLogWarning, "Warning", text);
+bool LogSource::Warning(const char* format, ...) const {
+  std::va_list arguments;
+  va_start(arguments, format);
+  Write(kLogWarning, "Warning", format, arguments);
+  va_end(arguments);
   return false;
 }
 
-void LogSource::Info(std::string_view text, signed char level) const { Write(level, "Info", text); }
+void LogSource::Info(const char* format, ...) const {
+  std::va_list arguments;
+  va_start(arguments, format);
+  Write(kLogInfo, "Info", format, arguments);
+  va_end(arguments);
+}
 
-void LogSource::Write(signed char level, const char* kind, std::string_view text) const {
-  ILogSystem.Msg(level, " . [%s] %s: %.*s\n", source_.c_str(), kind, static_cast<int>(text.size()),
-                 text.data());
+void LogSource::Write(signed char level, const char* kind, const char* format,
+                      std::va_list arguments) const {
+  char text[2048];  // Twice the longest that goes into one, which is SDL's error text.
+  std::vsnprintf(text, sizeof text, format, arguments);
+  ILogSystem.Msg(level, " . [%s] %s: %s\n", c_str(), kind, text);
 }
 
 bool LogOutOfMemory(const char* source) {

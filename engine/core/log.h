@@ -2,9 +2,9 @@
 
 #include <Quillmar/ILogSystem.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace qlm {
 
@@ -25,13 +25,17 @@ class LogSource {
  public:
   explicit LogSource(const char* format, ...) QUILLMAR_PRINTF(2, 3);
 
+  /// Each writes a line whose text is made as by printf.
   /// @return False, for the operation to fail with.
-  bool Error(std::string_view text) const;
-  bool Warning(std::string_view text) const;
-  void Info(std::string_view text, signed char level = kLogInfo) const;
+  bool Error(const char* format, ...) const QUILLMAR_PRINTF(2, 3);
+  bool Warning(const char* format, ...) const QUILLMAR_PRINTF(2, 3);
+  void Info(const char* format, ...) const QUILLMAR_PRINTF(2, 3);
+
+  const char* c_str() const { return source_.c_str(); }
 
  private:
-  void Write(signed char level, const char* kind, std::string_view text) const;
+  void Write(signed char level, const char* kind, const char* format, std::va_list arguments) const
+      QUILLMAR_PRINTF(4, 0);
 
   std::string source_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Quillmar/ICursor.h>
+#include <Quillmar/Main.h>
 
 namespace qlm {
 
@@ -9,6 +10,12 @@ class CursorGuard {
  public:
   explicit CursorGuard(const SDL_Rect* area)
       : restored_(ICursor && ICursor->RestoreBackground(area)) {}
+
+  /// For an area of `surface`, which concerns the cursor only if that is the screen.
+  CursorGuard(const SDL_Surface* surface, const SDL_Rect& area) : restored_(false) {
+    if (surface && surface == Quillmar.screen && !surface->locked) Extend(area);
+  }
+
   CursorGuard(const CursorGuard&) = delete;
   CursorGuard& operator=(const CursorGuard&) = delete;
   ~CursorGuard() {

@@ -130,11 +130,11 @@ void Quillmar_ICursor::Draw() { state_->cursor.Draw(); }
 
 int Quillmar_Main::BlitWithCursor(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target,
                                   SDL_Rect* to) {
-  if (!source || !target || target != screen) return SDL_BlitSurface(source, from, target, to);
+  if (!source) return SDL_BlitSurface(source, from, target, to);
 
   // Not `to` itself, whose size a blit ignores and callers leave unset.
-  const SDL_Rect size = from ? *from : WholeOf(*source);
-  const SDL_Rect area = MakeRect(to ? to->x : 0, to ? to->y : 0, size.w, size.h);
-  const CursorGuard guard(&area);
+  const SDL_Rect area = from ? *from : WholeOf(*source);
+  const CursorGuard reading(source, area);
+  const CursorGuard writing(target, MakeRect(to ? to->x : 0, to ? to->y : 0, area.w, area.h));
   return SDL_BlitSurface(source, from, target, to);
 }

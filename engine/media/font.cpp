@@ -106,7 +106,7 @@ Uint8 Quillmar_CFont::Load(int dpf, const char* name) try {
   state_->spacing = block->spacing;
   state_->initial_alpha = block->picture.format.alpha;
   if (const Uint8 code = Create(picture.get()); code != kCreated) {
-    return source.Error("internal failure (" + std::to_string(code) + ").");
+    return source.Error("internal failure (%d).", code);
   }
   SetName(name);
   return 1;

@@ -33,7 +33,7 @@ SurfacePtr LoadImageBlock(int dpf, const char* name, sHeaderIPF* info, ImageUse 
   const LoadedBlock block(dpf, "IMG", name);
   const std::optional<StoredPicture> picture = ParseImageBlock(block.bytes());
   if (!picture) {
-    source.Error(block ? kDamagedBlock : "image not found.");
+    source.Error("%s", block ? kDamagedBlock : "image not found.");
     return nullptr;
   }
   SurfacePtr surface = MakeKeyedSurface(*picture, kImageRules);

@@ -6,32 +6,12 @@
 #include <array>
 #include <cstring>
 
-#include "core/video/copy_blit.h"
+#include "core/video/palette_detour.h"
+#include "core/video/rect.h"
 #include "media/surface.h"
 
 namespace qlm {
 namespace {
-
-/// With the same colours, alpha and key; or null.
-SurfacePtr ReducedTo24Bits(SDL_Surface& surface) {
-  const SurfacePtr model(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 24, 0, 0, 0, 0));
-  const Uint32 flags = surface.flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY);
-  return SurfacePtr(model ? SDL_ConvertSurface(&surface, model->format, flags) : nullptr);
-}
-
-SurfacePtr InDisplayFormat(SDL_Surface& surface) {
-  if (HasPerPixelAlpha(surface)) {
-    SurfacePtr converted(SDL_DisplayFormatAlpha(&surface));
-    if (converted) converted->format->alpha = SDL_ALPHA_OPAQUE;
-    return converted;
-  }
-  // SDL 1.2.15's blitter from 32 bits to 8 never gets past its first pixel.
-  if (surface.format->BitsPerPixel == 32 && Quillmar.screen && Quillmar.screen->format->palette) {
-    const SurfacePtr reduced = ReducedTo24Bits(surface);
-    return SurfacePtr(reduced ? SDL_DisplayFormat(reduced.get()) : nullptr);
-  }
-  return SurfacePtr(SDL_DisplayFormat(&surface));
-}
 
 /// SDL converts a picture's pixels and its key by different arithmetic, so from 16 bits, or to 8,
 /// the two need not meet again. This puts the key back wherever the original has it.
@@ -83,7 +63,7 @@ SurfacePtr MakeKeyedSurface(const StoredPicture& picture, const KeyingRules& rul
 
   Uint32 key = format.color_key;
   if (rules.reduces_32_bits && format.depth == 32) {
-    surface = ReducedTo24Bits(*surface);
+    surface.reset(Via24Bits(*surface, WholeOf(*surface)));
     if (!surface) return nullptr;
   }
   if (rules.reduces_32_bits && format.depth > 8 && key != kNoColorKey) {
@@ -95,8 +75,12 @@ SurfacePtr MakeKeyedSurface(const StoredPicture& picture, const KeyingRules& rul
 }
 
 bool ConvertToDisplayFormat(SurfacePtr& surface) {
-  SurfacePtr converted = InDisplayFormat(*surface);
+  const bool per_pixel_alpha = HasPerPixelAlpha(*surface);
+  SurfacePtr converted(per_pixel_alpha ? SDL_DisplayFormatAlpha(surface.get())
+                                       : SDL_DisplayFormat(surface.get()));
   if (!converted) return false;
+
+  if (per_pixel_alpha) converted->format->alpha = SDL_ALPHA_OPAQUE;
   if (surface->format->colorkey == kNoColorKey) converted->format->colorkey = kNoColorKey;
   RestoreKeyedPixels(*surface, *converted);
   surface = std::move(converted);

@@ -15,6 +15,7 @@ SDL_Rect Box(int x1, int y1, int x2, int y2) {
 }
 
 int Fill(SDL_Surface* surface, SDL_Rect area, Uint32 color) {
+  const CursorGuard guard(surface, area);
   return surface ? SDL_FillRect(surface, &area, color) : -1;
 }
 
@@ -71,6 +72,7 @@ void Quillmar_IPrimitives::Unlock(SDL_Surface* surface) {
 
 void Quillmar_IPrimitives::PutPixel(SDL_Surface* surface, int x, int y, Uint32 color, char lock) {
   if (!surface || !Contains(surface->clip_rect, x, y)) return;
+  const CursorGuard guard(surface, Box(x, y, x, y));
   WithPixels(*surface, lock, [&] { WritePixel(*surface, x, y, color); });
 }
 

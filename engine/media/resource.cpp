@@ -8,7 +8,8 @@ bool WriteBack(const LogSource& source, const char* noun, int dpf, const BlockId
   if (ReplaceBlock(dpf, OldType(id.type).c_str(), id, mode, upgraded) <= 0) {
     return source.Error("update to v2.0 was not possible.");
   }
-  source.Info(std::string(noun) + " successfully updated from v1.0 to v2.0.", kLogWarning);
+  ILogSystem.Msg(kLogWarning, " . [%s] Info: %s successfully updated from v1.0 to v2.0.\n",
+                 source.c_str(), noun);
   return true;
 }
 

@@ -38,7 +38,7 @@ class Resource {
     const bool is_old = !stored_;
     if (is_old) stored_ = LoadedBlock(dpf, OldType(id.type).c_str(), id.name.c_str());
     if (!stored_) {
-      source.Error(kind.not_found);
+      source.Error("%s", kind.not_found);
       return;
     }
 

@@ -4,7 +4,6 @@
 
 #include "core/internals.h"
 #include "core/main_state.h"
-#include "core/video/copy_blit.h"
 #include "media/surface.h"
 
 namespace qlm {

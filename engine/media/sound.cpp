@@ -97,7 +97,7 @@ int Add(Slots& slots, typename Slots::value_type item, const char* kind) {
 }
 
 int Refuse(const LogSource& source, const std::string& reason) {
-  source.Error(reason);
+  source.Error("%s", reason.c_str());
   return kNoSlot;
 }
 
@@ -195,9 +195,10 @@ int Quillmar_ISoundFX::MusicLoad(int dpf, const char* name) try {
   if (!data) return Refuse(source, "music not found.");
 
   auto music = std::make_unique<Music>(std::move(data));
-  const bool usable = music->IsModule() || music->Decode();
-  const int slot = usable ? Add(state_->music, std::move(music), "music") : kNoSlot;
-  if (slot != kNoSlot) return slot;
+  Music& added = *music;
+  const int slot = Add(state_->music, std::move(music), "music");
+  if (slot != kNoSlot && (added.IsModule() || added.Decode())) return slot;
+  Free(state_->music, slot);
   return Refuse(source, std::string("music format unknown ('") + SDL_GetError() + "').");
 } catch (const std::bad_alloc&) {
   LogOutOfMemory("ISoundFX->MusicLoad()");

@@ -8,13 +8,9 @@
 #include <optional>
 
 #include "core/handles.h"
+#include "core/video/pixel_format.h"
 
 namespace qlm {
-
-inline std::byte* PixelAddress(const SDL_Surface& surface, std::ptrdiff_t x, std::ptrdiff_t y) {
-  return static_cast<std::byte*>(surface.pixels) + y * surface.pitch +
-         x * surface.format->BytesPerPixel;
-}
 
 inline std::size_t PixelMemorySize(const SDL_Surface& surface) {
   return static_cast<std::size_t>(surface.h) * surface.pitch;

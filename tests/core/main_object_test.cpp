@@ -29,6 +29,7 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
                                   " . [IImage] Interfaz created.\n"
                                   " . [ICursor] Interfaz created.\n"
                                   " . [IPrimitives] Interfaz created.\n"
+                                  " . [IButton] Interfaz created.\n"
                                   " . [IScreenFX] Interfaz created.\n"
                                   " . [ITimeSystem] Interfaz created.\n"
                                   " . [IVideo] Interfaz created.\n"
@@ -37,19 +38,26 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
   EXPECT_EQ(Quillmar.initticks, ticks);
   ASSERT_EQ(Quillmar.SetVideoMode(), 1);
 
+  std::string layers;
+  for (const char layer : std::string("01234567")) {
+    layers += std::string(" . [IButton->Remove()] Info: 0 buttons of layer ") + layer +
+              " were deleted.\n";
+  }
   Quillmar.Quit();
   EXPECT_EQ(TakeLog(),
             " . [ISoundFX] Interfaz deleted.\n"
             " . [IVideo] Interfaz deleted.\n"
             " . [ITimeSystem] Interfaz deleted.\n"
-            " . [IScreenFX] Interfaz deleted.\n"
-            " . [IPrimitives] Interfaz deleted.\n"
-            " . [ICursor] Interfaz deleted.\n"
-            " . [IImage] Interfaz deleted.\n"
-            " . [IStuffDPF] Interfaz deleted.\n"
-            "\n . Quillmar successfully closed.\n\n");
-  EXPECT_FALSE(IStuffDPF || IImage || ICursor || IPrimitives || IScreenFX || ITimeSystem ||
-               IVideo || ISoundFX);
+            " . [IScreenFX] Interfaz deleted.\n" +
+                layers +
+                " . [IButton] Interfaz deleted.\n"
+                " . [IPrimitives] Interfaz deleted.\n"
+                " . [ICursor] Interfaz deleted.\n"
+                " . [IImage] Interfaz deleted.\n"
+                " . [IStuffDPF] Interfaz deleted.\n"
+                "\n . Quillmar successfully closed.\n\n");
+  EXPECT_FALSE(IStuffDPF || IImage || ICursor || IPrimitives || IButton || IScreenFX ||
+               ITimeSystem || IVideo || ISoundFX);
   EXPECT_FALSE(Quillmar.screen || SDL_WasInit(SDL_INIT_EVERYTHING));
   EXPECT_EQ(Quillmar.initticks, ticks);
 }

@@ -69,6 +69,7 @@ TEST_F(VideoMode, AsksForTheFlagsOfItsAccelerationAndWindow) {
     config.accel = accel;
     config.window = window;
     EXPECT_EQ(Open(), "");
+    Quillmar.SetOverlayRedraw(0);
     EXPECT_EQ(Quillmar.screen->flags, flags);
     EXPECT_EQ(Quillmar.GetOverlayRedraw(), accel == ACCEL_HARDSMOOTH);
   }
@@ -111,6 +112,7 @@ TEST_F(VideoMode, WarnsOfWhatItDidNotGet) {
                 Warning("running on software mode instead of your requested hardware mode.") +
                 Warning("using a single-buffer instead of your requested double-buffer.") +
                 Warning("running on a full screen instead of your requested window mode."));
+  Quillmar.SetOverlayRedraw(0);
   EXPECT_FALSE(Quillmar.GetOverlayRedraw());
 
   config.accel = ACCEL_SOFTWARE;

@@ -1,6 +1,8 @@
 // Picture blocks. The first byte chooses the block's type and the screen's depth.
 
+#include "core/internals.h"
 #include "fuzz/fuzzer.h"
+#include "media/sprite_state.h"
 #include "support/package_bytes.h"
 #include "support/pictures.h"
 
@@ -36,6 +38,7 @@ void DrawSprite() {
   Quillmar_CSprite sprite;
   sprite.Load("a.dpf", "a", "");
   for (int frame = 0; frame < 6; ++frame) {
+    Internals::Of(sprite).frame_start = SDL_GetTicks() + 0x80000000;  // Long ago.
     sprite.Draw();
     sprite.SetPosition(frame, -frame, frame % 2);
     sprite.SetAlpha(frame * 51);

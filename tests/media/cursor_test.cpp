@@ -167,6 +167,12 @@ class CursorTrace : public EveryScreenTest {
         [&] { font.PutStringCursor(Quillmar.screen, at.x, at.y, "ab ba", 2, nullptr, 1); },
         [&] { IPrimitives->Rectangle(Quillmar.screen, at.x, at.y, at.x + 9, at.y + 5, 77); },
         [&] { Quillmar.BlitWithCursor(patch.get(), nullptr, Quillmar.screen, &at); },
+        [&] { IPrimitives->HLine(Quillmar.screen, at.x, at.x + 20, at.y, 99); },
+        [&] { IPrimitives->PutPixel(Quillmar.screen, at.x, at.y, 55, 1); },
+        [&] {
+          at.w = at.h = 9, Quillmar.BlitWithCursor(Quillmar.screen, &at, Quillmar.screen, nullptr);
+        },
+        [&] { at.w = at.h = 8, IScreenFX->FlipUpDown(Quillmar.screen, &at, patch.get(), nullptr); },
         [&] { IScreenFX->Rotate(patch.get(), nullptr, 0, 30, Quillmar.screen, &at); },
     };
     for (std::size_t step = 0; step < kSteps; ++step) {

@@ -136,5 +136,21 @@ TEST_P(Keying, AKeyOfAnyColourSurvivesTheConversionFromAnyDepth) {
   }
 }
 
+TEST_P(Keying, APictureOfAnyDepthIsDrawnOpaqueOrTranslucent) {
+  for (const int depth : {8, 16, 24, 32}) {
+    Clear('B');
+    const SurfacePtr picture = Paint({"RGWM"}, depth);
+    IScreenFX->FlipLeftRight(picture.get(), nullptr, Quillmar.screen, nullptr);
+
+    SDL_SetColorKey(picture.get(), SDL_SRCCOLORKEY, Color(*picture, 'M'));
+    SDL_SetAlpha(picture.get(), SDL_SRCALPHA, 128);
+    Add(std::to_string(depth), "TILE2", demo::EncodeTile(*picture, {-1, 1}));
+    Quillmar_CTile tile;
+    tile.Load(handle, std::to_string(depth).c_str(), "TILE");
+    tile.Draw();
+    EXPECT_THAT(Corner(4, 2), ElementsAre("MWGR", "??BB")) << depth;
+  }
+}
+
 }  // namespace
 }  // namespace qlm::test

@@ -173,7 +173,9 @@ TEST_F(Resources, AnimationsMustBeInOrderAndInsideTheSheet) {
   const Kind& kind = kinds[1];
   const std::pair<std::size_t, std::string> faults[] = {
       {16, Le32(0)},
-      {16, Le32(0x7FFFFFFF)},     // The number of animations.
+      {16, Le32(0x7FFFFFFF)},  // The number of animations.
+      {0, Le32(7) + Le32(2) + Le32(0) + Le32(0) + Le32(1) + Le32(6) +
+              Padded("", 64)},    // No frame fits.
       {20, Le32(5)},              // The sheet's width.
       {24 + 6, "\4"},             // The current frame.
       {24 + 12, "\1"},            // The first one.

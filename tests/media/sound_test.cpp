@@ -158,6 +158,7 @@ TEST_F(Sound, DoesNothingWhileOffAndStillClosesTheDeviceAtQuit) {
     Start();
     EXPECT_EQ(ISoundFX->IsInit(), 0);
   }
+  ASSERT_EQ(ISoundFX->Init(22050, AUDIO_S16SYS, 2, 256), 1);
   EXPECT_EQ(ISoundFX->Init(22050, AUDIO_S16SYS, 3, 256), 0);
   EXPECT_EQ(ISoundFX->IsInit(), 0);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/video/pixel_format.h"
 #include "core/video/rect.h"
 
 namespace qlm {
@@ -13,13 +14,6 @@ namespace {
 
 bool IsPlainMemory(const SDL_Surface* surface) {
   return surface && !surface->locked && !(surface->flags & (SDL_HWSURFACE | SDL_RLEACCEL));
-}
-
-bool IsOpaque(const SDL_Surface& surface) {
-  const SDL_PixelFormat& format = *surface.format;
-  const bool blends =
-      surface.flags & SDL_SRCALPHA && (format.alpha != SDL_ALPHA_OPAQUE || format.Amask != 0);
-  return !blends && !(surface.flags & SDL_SRCCOLORKEY);
 }
 
 /// A blit along one axis.
@@ -47,9 +41,7 @@ struct Rows {
   std::size_t pitch;
 
   Rows(const SDL_Surface& surface, const SDL_Rect& area)
-      : first(static_cast<std::byte*>(surface.pixels) + std::ptrdiff_t{area.y} * surface.pitch +
-              std::ptrdiff_t{area.x} * surface.format->BytesPerPixel),
-        pitch(surface.pitch) {}
+      : first(PixelAddress(surface, area.x, area.y)), pitch(surface.pitch) {}
 
   std::byte* operator[](std::size_t row) const { return first + row * pitch; }
 };
@@ -73,17 +65,6 @@ void BlitCopyOverlap(Rows from, Rows to, std::size_t row_size, std::size_t rows)
 }
 
 }  // namespace
-
-bool SameLayout(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
-  return a.BytesPerPixel == b.BytesPerPixel && a.Rmask == b.Rmask && a.Gmask == b.Gmask &&
-         a.Bmask == b.Bmask && a.Amask == b.Amask;
-}
-
-bool SameColors(const SDL_Palette* a, const SDL_Palette* b) {
-  if (!a || !b) return a == b;
-  const std::size_t size = static_cast<std::size_t>(a->ncolors) * sizeof(SDL_Color);
-  return a->ncolors == b->ncolors && std::memcmp(a->colors, b->colors, size) == 0;
-}
 
 bool IsPlainCopy(const SDL_Surface* source, const SDL_Surface* target) {
   if (!IsPlainMemory(source) || !IsOpaque(*source) || !IsPlainMemory(target)) return false;

@@ -7,12 +7,6 @@
 
 namespace qlm {
 
-/// Whether two formats have the same bytes per pixel and the same masks.
-bool SameLayout(const SDL_PixelFormat& a, const SDL_PixelFormat& b);
-
-/// Whether two palettes, which may be null, are equal.
-bool SameColors(const SDL_Palette* a, const SDL_Palette* b);
-
 /// Whether a blit from `source` to `target` is a copy between two like buffers in plain memory.
 /// Surfaces in video memory, run-length encoded, locked or null are left to SDL.
 bool IsPlainCopy(const SDL_Surface* source, const SDL_Surface* target);

@@ -38,7 +38,7 @@ struct VideoDriver {
   decltype(&SDL_FillRect) fill;
 };
 
-/// SDL itself, except that plain copies go through OptMemCopy.
+/// SDL itself, except that plain copies go through OptMemCopy and that all blits reach 8 bits.
 extern const VideoDriver kSoftwareDriver;
 
 /// Sends the video calls to `driver`, which must live until another one is chosen.

@@ -5,6 +5,8 @@
 
 #include "core/video/copy_blit.h"
 #include "core/video/driver.h"
+#include "core/video/palette_detour.h"
+#include "core/video/rect.h"
 
 namespace qlm {
 namespace {
@@ -19,17 +21,46 @@ void CopyLocked(SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target,
 }
 
 int LowerBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
-  if (!IsPlainCopy(source, target)) return SDL_LowerBlit(source, from, target, to);
-  CopyLocked(source, *from, target, *to);
-  return 0;
+  if (IsPlainCopy(source, target)) {
+    CopyLocked(source, *from, target, *to);
+    return 0;
+  }
+  if (!BlitNeedsDetour(source, target)) return SDL_LowerBlit(source, from, target, to);
+
+  SDL_Surface* copy = Via24Bits(*source, *from);
+  SDL_Rect place = *to;
+  const int result = SDL_UpperBlit(copy, nullptr, target, &place);
+  SDL_FreeSurface(copy);
+  return result;
 }
 
 int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
-  if (!IsPlainCopy(source, target)) return SDL_UpperBlit(source, from, target, to);
-  const BlitAreas clipped = ClipBlit(*source, from, target->clip_rect, to);
+  if (!IsPlainCopy(source, target) && !BlitNeedsDetour(source, target)) {
+    return SDL_UpperBlit(source, from, target, to);
+  }
+  BlitAreas clipped = ClipBlit(*source, from, target->clip_rect, to);
   if (to) *to = clipped.to;
-  CopyLocked(source, clipped.from, target, clipped.to);
-  return 0;
+  return clipped.to.w > 0 ? LowerBlit(source, &clipped.from, target, &clipped.to) : 0;
+}
+
+/// Runs `convert` on a surface that SDL can convert to `format`.
+template <class Convert>
+SDL_Surface* Converted(SDL_Surface* source, const SDL_PixelFormat* format, Convert convert) {
+  if (!ConversionNeedsDetour(source, format)) return convert(source);
+  SDL_Surface* copy = Via24Bits(*source, WholeOf(*source));
+  SDL_Surface* result = copy ? convert(copy) : nullptr;
+  SDL_FreeSurface(copy);
+  return result;
+}
+
+SDL_Surface* ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags) {
+  return Converted(source, format,
+                   [&](SDL_Surface* each) { return SDL_ConvertSurface(each, format, flags); });
+}
+
+SDL_Surface* DisplayFormat(SDL_Surface* source) {
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  return Converted(source, screen ? screen->format : nullptr, SDL_DisplayFormat);
 }
 
 }  // namespace
@@ -50,8 +81,8 @@ constinit const VideoDriver kSoftwareDriver = {
     .flip = SDL_Flip,
 
     .create_surface = SDL_CreateRGBSurface,
-    .convert_surface = SDL_ConvertSurface,
-    .display_format = SDL_DisplayFormat,
+    .convert_surface = ConvertSurface,
+    .display_format = DisplayFormat,
     .display_format_alpha = SDL_DisplayFormatAlpha,
     .free_surface = SDL_FreeSurface,
     .lock = SDL_LockSurface,

@@ -23,11 +23,10 @@ LogSource OpenCall(const char* package, const char* name) {
 template <class Fill>
 int Open(XmlDocuments& documents, const LogSource& call, Fill fill) {
   if (!documents.FreeHandle()) {
-    return call.Error("reached maximum limit of XML opened(" +
-                      std::to_string(XmlDocuments::kCount) + ")");
+    return call.Error("reached maximum limit of XML opened(%d)", XmlDocuments::kCount);
   }
   auto document = std::make_unique<XmlDocument>();
-  if (const char* reason = fill(*document)) return call.Error(reason);
+  if (const char* reason = fill(*document)) return call.Error("%s", reason);
   return documents.Add(std::move(document));
 }
 

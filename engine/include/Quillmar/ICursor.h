@@ -36,7 +36,7 @@ class QUILLMAR_API Quillmar_ICursor {
 
   /// Whether the cursor keeps what lies under it and puts that back when it moves. Init turns it on
   /// for a single-buffered screen; a game that repaints everything in each frame turns it off.
-  /// It is never on with OpenGL.
+  /// What was drawn while it was off is the game's to paint over. It is never on with OpenGL.
   void AutoRestore(char on);
 
   /// To be called after painting over the cursor without regard for it.

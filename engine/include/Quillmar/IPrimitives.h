@@ -4,6 +4,7 @@
 #include <Quillmar/VideoLayer.h>
 
 /// Lines, boxes and single pixels. Colours are pixel values, as SDL_MapRGB gives them.
+/// Drawing keeps the software cursor intact, unless the caller has locked the screen.
 class QUILLMAR_API Quillmar_IPrimitives {
  public:
   Quillmar_IPrimitives();
@@ -15,7 +16,7 @@ class QUILLMAR_API Quillmar_IPrimitives {
   int HLine(SDL_Surface* surface, int x1, int x2, int y, Uint32 color);
   int VLine(SDL_Surface* surface, int x, int y1, int y2, Uint32 color);
 
-  /// The outline of a box that includes both corners. It keeps the software cursor intact.
+  /// The outline of a box that includes both corners.
   void Rectangle(SDL_Surface* surface, int x1, int y1, int x2, int y2, Uint32 color);
 
   /// Lock and unlock a surface, if it is one that needs it.

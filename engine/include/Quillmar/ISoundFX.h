@@ -19,7 +19,8 @@ class QUILLMAR_API Quillmar_ISoundFX {
   Quillmar_ISoundFX(const Quillmar_ISoundFX&) = delete;
   Quillmar_ISoundFX& operator=(const Quillmar_ISoundFX&) = delete;
 
-  /// Opens the audio device, with Mix_OpenAudio's arguments. @return 1, or 0.
+  /// Opens the audio device, with Mix_OpenAudio's arguments.
+  /// @return 1; or 0, and then a device that was open in another format is closed.
   int Init(int frequency, Uint16 format, int channels, int chunk_size);
   int IsInit() const;
   void NoInit();      ///< Turns the service off, but leaves the device open.

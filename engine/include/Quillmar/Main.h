@@ -101,7 +101,7 @@ class QUILLMAR_API Quillmar_Main {
   /// Whether such a request stands.
   bool GetOverlayRedraw() const;
 
-  /// SDL_BlitSurface that keeps the software cursor intact when `target` is the screen.
+  /// SDL_BlitSurface that neither damages nor copies the software cursor.
   int BlitWithCursor(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to);
 
   // ---- The configuration document ----

@@ -6,6 +6,7 @@
 #include <Quillmar/CSprite.h>
 #include <Quillmar/CTile.h>
 #include <Quillmar/Cpu.h>
+#include <Quillmar/IButton.h>
 #include <Quillmar/ICursor.h>
 #include <Quillmar/IImage.h>
 #include <Quillmar/ILogSystem.h>

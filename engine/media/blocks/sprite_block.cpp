@@ -51,7 +51,7 @@ std::optional<SpriteBlock> ParseSpriteBlock(Bytes bytes) {
   sprite.y = in.Int32();
   const std::int64_t animations = in.Int32();
   const std::int64_t sheet_width = in.Int32();
-  if (animations < 1 || !FitsInSurface(sprite.frame_width, sprite.frame_height)) {
+  if (animations < 1 || sprite.frame_width < 0 || sprite.frame_width > sheet_width) {
     return std::nullopt;
   }
 

@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "core/video/rect.h"
+#include "media/cursor_guard.h"
 #include "media/effects/software.h"
 
 namespace qlm {
@@ -31,6 +32,7 @@ SDL_Surface* Apply(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* targe
 
   const SDL_Rect area = AreaWithin(*source, from);
   if (area.w == 0 || area.h == 0) return nullptr;
+  const CursorGuard reading(source, area);
   SurfacePtr result = make(*source, area);
   if (!result || !target) return result.release();
 

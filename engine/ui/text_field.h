@@ -1,0 +1,44 @@
+#pragma once
+
+#include <Quillmar/CFont.h>
+
+#include <array>
+#include <cstddef>
+
+namespace qlm {
+
+/// Lets a held key act every so often. All input boxes share one.
+class KeyRepeat {
+ public:
+  /// Whether `key` is down and has not acted lately, which it then has. Backspace and Delete count
+  /// as one.
+  bool Acts(int key);
+
+ private:
+  std::array<Uint32, SDLK_DELETE + 1> last_acted_{};
+};
+
+/// The text of an input box.
+class TextField {
+ public:
+  Quillmar_CFont* font = nullptr;
+  SDL_Rect area{};  ///< Relative to the box.
+
+  const char* text() const { return text_.data(); }
+
+  /// Takes the keys that are down.
+  void Edit(KeyRepeat& keys);
+
+  /// For a box at (x, y).
+  void Draw(int x, int y, bool editing) const;
+
+ private:
+  static constexpr std::size_t kMaxLength = 31;
+
+  void Append(const char* piece);
+
+  std::array<char, kMaxLength + 1> text_{};
+  std::size_t length_ = 0;
+};
+
+}  // namespace qlm
