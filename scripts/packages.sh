@@ -4,7 +4,8 @@ build_packages=(
   g++ cmake make ninja-build pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-net1.2-dev libucl-dev libtinyxml-dev
 )
-test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool libgl1-mesa-dri)
+run_packages=(xdg-utils)
+test_packages=(libx11-dev libgtest-dev libgmock-dev xvfb xauth xdotool libgl1-mesa-dri)
 bench_packages=(libbenchmark-dev zlib1g-dev libphysfs-dev libpixman-1-dev)
 fuzz_packages=(clang libclang-rt-dev)
 lint_packages=(git clang-format clang-tidy)

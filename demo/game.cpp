@@ -1,0 +1,64 @@
+// A small game: it runs as the player chose in setup, and says so. Escape ends it.
+
+#include <Quillmar/Quillmar.h>
+
+#include <cstdio>
+
+/// Moves between 0 and `limit`. @return Whether it has just turned round.
+bool Bounce(int& position, int& speed, int limit) {
+  position += speed;
+  const bool turns = position <= 0 || position >= limit;
+  if (turns) speed = -speed;
+  return turns;
+}
+
+bool Play(const Quillmar_Main::sConfig& config) {
+  // Made before there is a screen, a sprite keeps no background: this game repaints everything.
+  Quillmar_CSprite ball;
+  Quillmar_CFont font;
+  if (!Quillmar.SetVideoMode()) return false;
+  if (config.enable)
+    ISoundFX->Init(config.frequency, static_cast<Uint16>(config.format), config.mode,
+                   config.buffer);
+
+  SDL_Surface* screen = Quillmar.screen;
+  char settings[128];
+  std::snprintf(settings, sizeof settings,
+                "Video %dx%d, %d bits, renderer %d. Sound %s: %d Hz, %d bits, %d channels.",
+                screen->w, screen->h, screen->format->BitsPerPixel, config.renderer,
+                ISoundFX->IsInit() ? "on" : "off", config.frequency, config.format & 0xFF,
+                config.mode);
+  ILogSystem.Msg(2, "%s\n", settings);
+
+  if (!ball.Load("setup.dpf", "quill_logo_win", "ball") || !font.Load("setup.dpf", "quill_font"))
+    return false;
+  const int knock = ISoundFX->SoundLoad("setup.dpf", "quill_click");
+
+  ITimeSystem->Init(0);
+  ITimeSystem->SetRate(60, 60);  // Render and logic frames per second.
+  int position[] = {100, 100};
+  int speed[] = {3, 2};
+  while (!Quillmar.GetKeystate(SDLK_ESCAPE)) {
+    if (Bounce(position[0], speed[0], screen->w - 48)) ISoundFX->SoundPlay(-1, knock, 0);
+    if (Bounce(position[1], speed[1], screen->h - 48)) ISoundFX->SoundPlay(-1, knock, 0);
+    ball.SetPosition(position[0], position[1]);
+
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 26, 36));
+    ball.Draw();
+    font.PutString(screen, 16, 16, settings);
+    font.PutString(screen, 16, 36, "Escape ends the game.");
+    while (Quillmar.Update()) continue;  // Renders until the next logic frame is due.
+  }
+  ISoundFX->SoundFree(knock);
+  return true;
+}
+
+int main(int, char**) {
+  ILogSystem.Init("Game.log", LOG_NEWFILE, 2, "Quillmar sample game");
+  if (Quillmar.Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0) return 1;
+  Quillmar.config.title = "Quillmar sample game";
+  Quillmar.LoadConfig("config.dpf", "config.xml");  // Without it, the engine's defaults hold.
+  const bool played = Play(Quillmar.config);
+  Quillmar.Quit();
+  return played ? 0 : 1;
+}
