@@ -7,7 +7,7 @@
 /// Moves between 0 and `limit`. @return Whether it has just turned round.
 bool Bounce(int& position, int& speed, int limit) {
   position += speed;
-  const bool turns = position <= 0 || position >= limit;
+  const bool turns = speed < 0 ? position <= 0 : position >= limit;
   if (turns) speed = -speed;
   return turns;
 }
@@ -17,9 +17,8 @@ bool Play(const Quillmar_Main::sConfig& config) {
   Quillmar_CSprite ball;
   Quillmar_CFont font;
   if (!Quillmar.SetVideoMode()) return false;
-  if (config.enable)
-    ISoundFX->Init(config.frequency, static_cast<Uint16>(config.format), config.mode,
-                   config.buffer);
+  const auto format = static_cast<Uint16>(config.format);
+  if (config.enable) ISoundFX->Init(config.frequency, format, config.mode, config.buffer);
 
   SDL_Surface* screen = Quillmar.screen;
   char settings[128];
@@ -30,8 +29,8 @@ bool Play(const Quillmar_Main::sConfig& config) {
                 config.mode);
   ILogSystem.Msg(2, "%s\n", settings);
 
-  if (!ball.Load("setup.dpf", "quill_logo_win", "ball") || !font.Load("setup.dpf", "quill_font"))
-    return false;
+  if (!ball.Load("setup.dpf", "quill_logo_win", "ball")) return false;
+  if (!font.Load("setup.dpf", "quill_font")) return false;
   const int knock = ISoundFX->SoundLoad("setup.dpf", "quill_click");
 
   ITimeSystem->Init(0);

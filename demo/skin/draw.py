@@ -33,6 +33,10 @@ BUTTON = font("Roboto-Medium", 13)
 TITLE = font("Roboto-Medium", 22)
 
 
+def advance(character):
+    return max(round(LABEL.getlength(character)), 2)
+
+
 class Canvas:
     """Draws shapes oversized, for smooth edges, and text at its true size, for sharp ones."""
 
@@ -85,7 +89,9 @@ def background(name, cards, notes):
         canvas.box(x, y, width, height, 6, fill=CARD)
         canvas.text(x + 12, y + 21, heading, HEADING, AMBER)
     for x, y, note, color in notes:
-        canvas.text(x, y, note, LABEL, color)
+        for character in note:  # On whole pixels, as the engine sets the labels.
+            canvas.text(x, y, character, LABEL, color)
+            x += 5 if character == " " else advance(character)
     save(name, canvas.finish())
 
 
@@ -95,7 +101,7 @@ def backgrounds():
         [(13, 104, 404, 80, "This computer"), (13, 188, 404, 80, "Benchmark"),
          (13, 272, 260, 74, "Multitasking"), (277, 272, 140, 74, "Help")],
         [(25, 148, "Processor", MUTED), (25, 169, "Memory", MUTED), (25, 232, "Score", MUTED),
-         (25, 253, "Takes about eight seconds, during which this window waits.", MUTED),
+         (25, 253, "Measuring takes about eight seconds", MUTED),
          (46, 322, "Leave time for other programs", TEXT)])
     background(
         "bgvideo",
@@ -197,12 +203,11 @@ def glyph_sheet():
     """The engine advances by a glyph's columns plus one, and lets it overhang into the gaps."""
     gap = 4
     characters = [chr(code) for code in range(ord("!"), ord("~") + 1)]
-    advances = [max(round(LABEL.getlength(character)), 2) for character in characters]
-    coverage = Image.new("L", (sum(advances) + len(advances) * (gap - 1) + gap, 17))
+    coverage = Image.new("L", (sum(advance(each) + gap - 1 for each in characters) + gap, 17))
     marks = [0]
-    for character, advance in zip(characters, advances):
+    for character in characters:
         ImageDraw.Draw(coverage).text((marks[-1] + gap - 1, 12), character, 255, LABEL, "ls")
-        marks.append(marks[-1] + gap + advance - 1)
+        marks.append(marks[-1] + gap + advance(character) - 1)
 
     sheet = Image.new("RGBA", coverage.size, TEXT)
     sheet.putalpha(coverage)

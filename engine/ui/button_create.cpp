@@ -45,6 +45,7 @@ std::shared_ptr<ButtonTiles> LoadTiles(int dpf, const std::string& name, int typ
   bool complete = true;
   const auto load = [&](Quillmar_CTile& tile, const char* suffix) {
     complete = tile.Load(dpf, (name + suffix).c_str(), "TILB2") && complete;
+    tile.SetTileset(0, 0, 0);  // A button shows the whole picture.
   };
   load(tiles->normal, "_n");
   load(tiles->press, "_p");

@@ -38,7 +38,8 @@ void DrawSlider(Button& button) {
   const std::int64_t length = track.GetWidth() - 2 * kSliderMargin;
   if (button.state == BS_PRESSED && length != 0 && button.range != 0) {
     // Half a step further, so that the nearest value is taken.
-    const std::int64_t along = Quillmar.mousex - button.hit_box.left + length / button.range / 2;
+    const std::int64_t offset = std::int64_t{Quillmar.mousex} - button.hit_box.left;
+    const std::int64_t along = (2 * offset + length / button.range) / 2;
     button.value = static_cast<int>(along * button.range / length);
   }
 
@@ -104,7 +105,10 @@ bool Serve(ButtonSlot& button, ButtonTable& table) {
   }
 
   DrawButton(*button, table);
-  if (clicked && button->state == BS_ACTION) button->checked = toggled;
+  if (clicked && button->type == BT_CHECK) {
+    const bool disabled_by_callback = button->checked == BS_DISABLED;
+    (disabled_by_callback ? button->checked_before_disabling : button->checked) = toggled;
+  }
   return fired;
 }
 
@@ -120,10 +124,11 @@ int Quillmar_IButton::Draw() {
   }
   if (!Quillmar.GetOverlayRedraw()) return kNoButton;
 
-  state_->typing = false;
+  const std::shared_ptr<ButtonTable> table = state_;  // A callback may even end the engine.
+  table->typing = false;
   int fired = kNoButton;
-  state_->ForEachVisible([&](ButtonSlot& button, int id) {
-    if (Serve(button, *state_)) fired = id;
+  table->ForEachVisible([&](ButtonSlot& button, int id) {
+    if (Serve(button, *table)) fired = id;
   });
   return fired;
 }

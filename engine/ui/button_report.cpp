@@ -89,8 +89,7 @@ void ReportSettings(const Button& button, int state, int indent) {
   ILogSystem.Msg(kLogError, "%*s+ State: '%s' - Last state: '%s' - ", indent, "", StateName(state),
                  StateName(button.last_state));
   if (button.type == BT_INPUTBOX) {
-    const Quillmar_CFont* font = button.field.font;
-    ILogSystem.Msg(kLogError, "Font: '%s' - Value: '%s'\n", font ? Shown(font->GetName()) : "none",
+    ILogSystem.Msg(kLogError, "Font: '%s' - Value: '%s'\n", button.field.font_name(),
                    button.field.text());
   } else {
     const bool check = button.type == BT_CHECK;

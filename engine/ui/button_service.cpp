@@ -12,7 +12,7 @@ using namespace qlm;
 
 Quillmar_IButton* IButton = nullptr;
 
-Quillmar_IButton::Quillmar_IButton() : state_(std::make_unique<ButtonTable>()) {
+Quillmar_IButton::Quillmar_IButton() : state_(std::make_shared<ButtonTable>()) {
   SetLayer(0);
   Quillmar.SetOverlayRedraw(1);
   ILogSystem.Msg(kLogInfo, " . [IButton] Interfaz created.\n");
@@ -125,5 +125,5 @@ void Quillmar_IButton::SetCallback(int id, void (*callback)(int, int), int first
 }
 
 void Quillmar_IButton::SetFont(int id, Quillmar_CFont* font) {
-  if (Button* button = state_->Find(id)) button->field.font = font;
+  if (Button* button = state_->Find(id)) button->field.SetFont(font);
 }

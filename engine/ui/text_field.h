@@ -21,10 +21,12 @@ class KeyRepeat {
 /// The text of an input box.
 class TextField {
  public:
-  Quillmar_CFont* font = nullptr;
   SDL_Rect area{};  ///< Relative to the box.
 
   const char* text() const { return text_.data(); }
+  const char* font_name() const { return font_ ? font_name_.data() : "none"; }
+
+  void SetFont(Quillmar_CFont* font);
 
   /// Takes the keys that are down.
   void Edit(KeyRepeat& keys);
@@ -37,6 +39,8 @@ class TextField {
 
   void Append(const char* piece);
 
+  Quillmar_CFont* font_ = nullptr;
+  std::array<char, 32> font_name_{};  ///< For the leak report, which may come after the font's end.
   std::array<char, kMaxLength + 1> text_{};
   std::size_t length_ = 0;
 };

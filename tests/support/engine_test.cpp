@@ -6,6 +6,7 @@
 namespace qlm::test {
 
 Uint32 ticks;
+Uint32 ticks_per_reading;
 std::optional<Processor> processor;
 
 namespace {
@@ -20,6 +21,7 @@ void Renew(Global& global) {
 
 FreshEngineTest::FreshEngineTest() {
   ticks = 5000;
+  ticks_per_reading = 0;
   processor.reset();
   SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
   SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
@@ -64,7 +66,7 @@ int __real_CPU_haveCPUID();
 int __real_CPU_GetString(char* vendor);
 int __real_CPU_getCPUIDFamily();
 
-Uint32 __wrap_SDL_GetTicks() { return ticks; }
+Uint32 __wrap_SDL_GetTicks() { return ticks += ticks_per_reading; }
 void __wrap_SDL_Delay(Uint32 milliseconds) { ticks += milliseconds; }
 
 int __wrap_SDL_HasMMX() { return processor ? processor->mmx : __real_SDL_HasMMX(); }

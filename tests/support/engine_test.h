@@ -22,6 +22,7 @@ using ::testing::StartsWith;
 
 /// What the engine's clock reads. It stands still unless a test, or the engine's sleep, moves it.
 extern Uint32 ticks;
+extern Uint32 ticks_per_reading;  ///< 0 at first.
 
 struct Processor {
   const char* vendor;  ///< Empty: CPUID has no leaf 1.

@@ -124,6 +124,8 @@ TEST_F(ButtonInput, ACheckButtonKeepsItsValueWhileDisabledUnlessDisabledTwice) {
 
 TEST_F(ButtonInput, AHeldKeyFiresAgainAndAgainButIsNoClick) {
   const int id = Make({0, SDLK_F1, BT_CHECK, 0, 0, 0, 0, 0});
+  IButton->SetCallback(
+      id, [](int, int) { ADD_FAILURE(); }, 0, 0);
   std::string fired;
   for (const char down : std::string("111011111111")) {
     Hold(SDLK_F1, down == '1');
@@ -144,6 +146,28 @@ TEST_F(ButtonInput, ACallbackGetsItsValuesAndMayRemoveTheButtons) {
   IButton->Clone(master);
   EXPECT_EQ(Click(1, 1), first);
   EXPECT_THAT(calls, ElementsAre(42));
+}
+
+TEST_F(ButtonInput, ACallbackMayDisableItsButtonOrEndTheEngine) {
+  const int id = Make(Described(BT_CHECK));
+  IButton->SetCallback(
+      id, [](int own, int) { IButton->SetState(own, BS_DISABLED); }, id, 0);
+  Click(1, 1);
+  IButton->SetState(id, BS_NORMAL);
+  EXPECT_EQ(IButton->GetState(id), BS_PRESSED);
+
+  // That reports the buttons that are left, here one whose font is gone.
+  auto font = std::make_unique<Quillmar_CFont>();
+  font->Create(FontPicture(32).get());
+  font->SetName("gone");
+  const int box = Make(Described(BT_INPUTBOX));
+  IButton->SetState(box, BS_DISABLED);
+  IButton->SetFont(box, font.get());
+  font.reset();
+  IButton->SetCallback(
+      id, [](int, int) { Quillmar.Quit(); }, 0, 0);
+  EXPECT_EQ(Click(1, 1), id);
+  EXPECT_THAT(TakeLog(), HasSubstr("Font: 'gone'"));
 }
 
 TEST_F(ButtonInput, ASliderFollowsTheMouseToTheNearestValue) {

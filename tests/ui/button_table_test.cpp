@@ -76,7 +76,8 @@ TEST_F(Buttons, MastersAndLayersAreLimited) {
   EXPECT_EQ(IButton->Clone(1000), -1);
   EXPECT_THAT(TakeLog(), EndsWith(full + " . [IButton->Clone(1000)" + full));
 
-  for (const int ignored : {0, 8, -1}) IButton->SetLayer(static_cast<signed char>(ignored));
+  IButton->SetLayer(0);
+  for (const int ignored : {8, -1}) IButton->SetLayer(static_cast<signed char>(ignored));
   EXPECT_EQ(Make(button), 1);
   for (const int unknown : {-1, 0, 2, 33, 100, 700, 733, 801, 999, 1100}) {
     EXPECT_EQ(IButton->GetState(unknown), -1) << unknown;

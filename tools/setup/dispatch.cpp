@@ -24,10 +24,11 @@ void HandleVideo(std::size_t entry) {
                                                       {kAccelerations, ClickOnAccel},
                                                       {kWindowModes, ClickOnVideoMode}};
   for (const auto& [choices, handle] : groups) {
-    if (const Choice* choice = FindChoice(choices, &Choice::entry, entry))
-      return handle(choice->value);
+    const Choice* choice = FindChoice(choices, &Choice::entry, entry);
+    if (choice) handle(choice->value);
   }
-  ClickOnResolution(entry - kFirstResolution);
+  const std::size_t index = entry - kFirstResolution;
+  if (index < GUI.resolution.size()) ClickOnResolution(index);
 }
 
 void HandleAudio(std::size_t entry) {
@@ -68,6 +69,7 @@ Next HandleClick(int id) {
     HandleTabs(id);
   }
   Validate();
+  IButton->Draw();  // If that disabled the button under the mouse, nothing asks for another redraw.
   return next;
 }
 

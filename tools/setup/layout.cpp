@@ -21,6 +21,9 @@ constexpr std::size_t kMaxDimension = 4;
 
 signed char LayoutState(int state) { return state > 0 ? BS_NORMAL : BS_DISABLED; }
 
+/// SDL's coordinates have 16 bits.
+int InRange(int coordinate) { return std::clamp(coordinate, INT16_MIN, INT16_MAX); }
+
 /// Reads from the document until something is amiss, and keeps the code of that.
 class Reader {
  public:
@@ -44,6 +47,8 @@ class Reader {
     if (!error_ && !Quillmar.XMLAttributeGet(xml_, attribute, &value)) error_ = code;
     return value;
   }
+
+  int Coordinate(int code, const char* attribute) { return InRange(Number(code, attribute)); }
 
   /// One that is too long is not cut, because a cut path would be another one.
   std::string Text(int code, const char* attribute, std::size_t max_length) {
@@ -97,19 +102,19 @@ void ReadFrame(Reader& in) {
   int code = 15;
   in.Element(code++, "main", "logotype");
   GUI.logoname = in.Text(code++, "name", kMaxLogoName) + kBuild.logo_suffix;
-  GUI.logox = in.Number(code++, "x");
-  GUI.logoy = in.Number(code++, "y");
+  GUI.logox = in.Coordinate(code++, "x");
+  GUI.logoy = in.Coordinate(code++, "y");
 
   for (const auto& [button, element] :
        {std::pair(kExit, "butexit"), {kPlay, "butplay"}, {kSave, "butsave"}}) {
     in.Element(code++, "main", element);
-    GUI.mainbuttons[button] = {.x = in.Number(code++, "x"), .y = in.Number(code++, "y")};
+    GUI.mainbuttons[button] = {.x = in.Coordinate(code++, "x"), .y = in.Coordinate(code++, "y")};
   }
   for (const Tab tab : {kGeneralTab, kVideoTab, kAudioTab}) {
     in.Element(code++, kTabElements[tab]);
     GUI.buttons[tab][kTabButton] = {.state = LayoutState(in.Number(code++, "state")),
-                                    .x = in.Number(code++, "x"),
-                                    .y = in.Number(code++, "y")};
+                                    .x = in.Coordinate(code++, "x"),
+                                    .y = in.Coordinate(code++, "y")};
   }
 }
 
@@ -122,7 +127,8 @@ struct Item {
 
 void LoadXMLTag(Reader& in, Tab tab, const Item& item) {
   in.Element(item.code, kTabElements[tab], item.element);
-  GUI.buttons[tab][item.entry] = {.x = in.Number(item.code, "x"), .y = in.Number(item.code, "y")};
+  GUI.buttons[tab][item.entry] = {.x = in.Coordinate(item.code, "x"),
+                                  .y = in.Coordinate(item.code, "y")};
 }
 
 void LoadXMLButton(Reader& in, Tab tab, const Item& item) {
@@ -199,7 +205,8 @@ void ReadCustomButton(int xml, const std::string& skin) {
   const std::size_t index = entry - kFirstCustom;
   if (index >= GUI.custom.size() || GUI.custom[index].type != kNone) return;
   GUI.custom[index] = button;
-  General(entry) = {.state = LayoutState(number("state")), .x = number("x"), .y = number("y")};
+  General(entry) = {
+      .state = LayoutState(number("state")), .x = InRange(number("x")), .y = InRange(number("y"))};
 }
 
 void ReadCustomButtons(int xml, const std::string& skin) {
@@ -221,7 +228,7 @@ int ParseXMLLayout() {
   ReadFrame(in);
   for (const Item& item : kGeneralButtons) LoadXMLButton(in, kGeneralTab, item);
   for (const Item& item : kGeneralTexts) LoadXMLTag(in, kGeneralTab, item);
-  ReadCustomButtons(in.handle(), skin);
+  if (!in.error()) ReadCustomButtons(in.handle(), skin);
   for (const Item& item : kVideoButtons) ReadVideoButton(in, item);
   for (const Item& item : kAudioButtons) LoadXMLButton(in, kAudioTab, item);
   return in.error();

@@ -50,6 +50,7 @@ void StartServices() {
   if (!ISoundFX->Init(44100, AUDIO_S16LSB, 2, 4096)) {
     ILogSystem.Msg(kLogLevel, " \xB7 [Init Warning] - Couldn\xB4t init sound system: %s\n",
                    SDL_GetError());
+    ISoundFX->NoInit();
   }
   ITimeSystem->Init(0);
   ITimeSystem->SetRate(60, 20);

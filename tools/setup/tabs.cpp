@@ -72,6 +72,7 @@ void PaintBackground(Tab tab) {
 
 void SetTab(Tab tab) {
   const sSetupButton& own_button = GUI.buttons[tab][kTabButton];
+  if (own_button.Is(BS_DISABLED)) own_button.Set(BS_NORMAL);  // The first tab is always shown.
   own_button.Set(BS_PRESSED);
   if (GUI.tab == tab) return;
   GUI.tab = tab;
@@ -81,7 +82,6 @@ void SetTab(Tab tab) {
     const sSetupButton& button = GUI.buttons[each][kTabButton];
     if (each != tab && !button.Is(BS_DISABLED)) button.Set(BS_NORMAL);
   }
-  own_button.Set(BS_PRESSED);  // If the layout had disabled it, the first time only enabled it.
 
   PaintBackground(tab);
   Quillmar.SetOverlayRedraw(1);

@@ -48,7 +48,7 @@ void Press(Choices choices, int value) {
   }
 }
 
-/// The button of the first of the layout's resolutions that is the chosen one, or null.
+/// The button for the chosen resolution, or null. Of equal ones only the first counts.
 const sSetupButton* ChosenResolution() {
   for (std::size_t i = 0; i < GUI.resolution.size(); ++i) {
     const auto& [width, height] = GUI.resolution[i];

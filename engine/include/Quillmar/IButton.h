@@ -107,11 +107,11 @@ class QUILLMAR_API Quillmar_IButton {
   /// Has Draw call `callback` (null: nothing) with the two values when a click fires the button.
   void SetCallback(int id, void (*callback)(int, int), int first, int second);
 
-  /// An input box shows and takes no text without a font, which must outlive its use here.
+  /// An input box shows and takes no text without a font, which must exist while it is drawn.
   void SetFont(int id, Quillmar_CFont* font);
 
  private:
-  std::unique_ptr<qlm::ButtonTable> state_;
+  std::shared_ptr<qlm::ButtonTable> state_;
 };
 
 extern QUILLMAR_API Quillmar_IButton* IButton;

@@ -22,6 +22,11 @@ std::vector<std::string> OpenerCommand(bool in_text_editor) {
   return {"/usr/bin/open"};
 }
 
+int KeepFilesFromChild(posix_spawn_file_actions_t& actions) {
+  for (const int stream : {0, 1, 2}) posix_spawn_file_actions_addinherit_np(&actions, stream);
+  return POSIX_SPAWN_CLOEXEC_DEFAULT;
+}
+
 // Not hw.physmem, which has 32 bits.
 std::uint64_t TotalMemory() { return SystemFigure<std::uint64_t>("hw.memsize"); }
 

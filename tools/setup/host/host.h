@@ -1,7 +1,8 @@
 #pragma once
 
 // What the program asks of the operating system that it really runs on, in either build.
-// A started program gets this one's environment and folder, is not waited for, and sees no shell.
+// A started program gets this one's environment, folder and standard streams, and no other open
+// file. It is not waited for, and sees no shell.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace setup::host {
 
-/// A program and its arguments, quoted and searched for as on Windows.
+/// A program and its arguments, quoted as on Windows. A program's path with blanks needs quotes.
 bool StartCommandLine(const std::string& line);
 
 /// The program at `path`, without arguments.

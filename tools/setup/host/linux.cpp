@@ -23,6 +23,11 @@ std::uint64_t MemoryFigure(std::string_view wanted) {
 
 std::vector<std::string> OpenerCommand(bool) { return {"xdg-open"}; }
 
+int KeepFilesFromChild(posix_spawn_file_actions_t& actions) {
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  return 0;
+}
+
 std::uint64_t TotalMemory() { return MemoryFigure("MemTotal:"); }
 
 std::uint64_t AvailableMemory() { return MemoryFigure("MemAvailable:"); }

@@ -1,6 +1,5 @@
 #include "setup/host/posix.h"
 
-#include <spawn.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -22,6 +21,29 @@ void LeaveNoZombies() {
   sigaction(SIGCHLD, &action, nullptr);
 }
 
+/// Keeps from a child what is this process's own: its files, and the signals that SDL ignores.
+struct CleanSlate {
+  CleanSlate() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int ignored : {SIGALRM, SIGPIPE}) sigaddset(&signals, ignored);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    const int flags = POSIX_SPAWN_SETSIGDEF | KeepFilesFromChild(actions);
+    posix_spawnattr_setflags(&attributes, static_cast<short>(flags));
+  }
+  ~CleanSlate() {
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  CleanSlate(const CleanSlate&) = delete;
+  CleanSlate& operator=(const CleanSlate&) = delete;
+
+  posix_spawn_file_actions_t actions{};
+  posix_spawnattr_t attributes{};
+};
+
 /// Unlike fork, this tells whether the program started, and runs none of our code in the child.
 /// @param spawn posix_spawn for a path, posix_spawnp to search PATH.
 bool Start(decltype(&posix_spawn) spawn, const std::string& program,
@@ -29,8 +51,10 @@ bool Start(decltype(&posix_spawn) spawn, const std::string& program,
   std::vector<char*> argv(arguments.size() + 1);
   std::ranges::transform(arguments, argv.begin(), [](std::string& each) { return each.data(); });
   LeaveNoZombies();
+  const CleanSlate clean;
   pid_t child = 0;
-  return spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+  return spawn(&child, program.c_str(), &clean.actions, &clean.attributes, argv.data(), environ) ==
+         0;
 }
 
 }  // namespace

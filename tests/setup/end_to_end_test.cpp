@@ -1,0 +1,240 @@
+// One build's real programs in real windows, worked with xdotool. DEMO names that build's folder.
+
+#include <Quillmar/Quillmar.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "support/files.h"
+
+// Last, because its macros take names that GoogleTest uses.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace qlm::test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+template <class Condition>
+void WaitFor(const std::string& what, Condition condition) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + 40s;
+  while (!condition()) {
+    if (steady_clock::now() > deadline) throw std::runtime_error("Waited in vain for " + what);
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+/// A command line, and all that it starts.
+class Job {
+ public:
+  explicit Job(const std::string& command) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("No pipe");
+    group_ = fork();
+    if (group_ == 0) {
+      setpgid(0, 0);
+      dup2(ends[1], STDOUT_FILENO);
+      dup2(ends[1], STDERR_FILENO);
+      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+      _exit(127);
+    }
+    close(ends[1]);
+    output_ = ends[0];
+  }
+  ~Job() {
+    if (group_ > 0) kill(-group_, SIGKILL);
+    close(output_);
+  }
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  /// Waits for them all. @return What they printed, a sanitizer's report included.
+  std::string Finish(int expected_exit_code = 0) {
+    std::string output;
+    for (char byte = 0; read(output_, &byte, 1) == 1;) output += byte;
+    int status = -1;
+    waitpid(std::exchange(group_, 0), &status, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, expected_exit_code) << output;
+    return output;
+  }
+
+ private:
+  pid_t group_ = 0;
+  int output_ = -1;
+};
+
+std::string Xdotool(const std::string& arguments) { return Job("xdotool " + arguments).Finish(); }
+
+struct Point {
+  int x, y;
+};
+
+// In the default skin.
+constexpr Point kGeneral = {80, 80}, kVideo = {215, 80}, kAudio = {350, 80};
+constexpr Point kExit = {60, 372}, kSave = {265, 372}, kPlay = {365, 372};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  EndToEnd() {
+    for (const char* file : {"setup", "game", "Quillmar.dynlib", "setup.dpf"}) {
+      if (exists(demo_ / file)) copy_file(demo_ / file, file);
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_VIDEO_WINDOW_POS", "0,0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Quillmar.Init(0);
+    Xdotool("mousemove 400 20");
+  }
+
+  ~EndToEnd() override {
+    Quillmar.Quit();
+    XCloseDisplay(display_);
+  }
+
+  std::string Pixels(Point corner, unsigned width, unsigned height) const {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), corner.x, corner.y, width,
+                              height, AllPlanes, ZPixmap);
+    std::string pixels(image->data, static_cast<std::size_t>(image->bytes_per_line) * height);
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  /// Until setup has taken in all input and shown the result. Its logo steps in each logic frame,
+  /// so this holds however slow the machine is.
+  void Settle() const {
+    const auto logo = [this] { return Pixels({13, 9}, 48, 48); };
+    for (int frame = 0; frame < 3; ++frame) {
+      WaitFor("the logo to move", [&, last = logo()] { return logo() != last; });
+    }
+  }
+
+  void Hold(Point point) const {
+    Xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y) +
+            " mousedown 1");
+    Settle();
+  }
+
+  void Click(std::initializer_list<Point> points) const {
+    for (const Point point : points) {
+      Hold(point);
+      Xdotool("mouseup 1");
+      Settle();
+    }
+  }
+
+  /// For a button that ends setup.
+  void ClickLast(Point point) const {
+    Hold(point);
+    Xdotool("mouseup 1");
+  }
+
+  /// What the options look like on each tab; the memory figure is left out.
+  std::vector<std::string> Tabs() const {
+    std::vector<std::string> tabs;
+    for (const Point tab : {kGeneral, kVideo, kAudio}) {
+      Click({tab});
+      tabs.push_back(Pixels({0, 104}, 430, 50) + Pixels({0, 176}, 430, 174));
+    }
+    return tabs;
+  }
+
+  static void ExpectCleanEnd(const char* log) {
+    EXPECT_THAT(ReadFile(log), AllOf(HasSubstr("Quillmar successfully closed"),
+                                     Not(ContainsRegex("Error|Warning|[Ll]eak"))));
+  }
+
+  static void ExpectFailure(const std::string& message, const std::string& environment = "") {
+    EXPECT_EQ(Job(environment + " ./setup").Finish(1), "");
+    EXPECT_THAT(ReadFile("Setup.log"), HasSubstr(" \xB7 [Init Error] - " + message));
+  }
+
+  std::filesystem::path demo_ = std::getenv("DEMO");
+  ScratchFolder folder_;
+  Display* display_ = XOpenDisplay(nullptr);
+};
+
+TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
+  Job first("./setup");
+  Settle();
+  Click({kPlay});  // Disabled as yet.
+  Click({{32, 318}, kVideo, {168, 164}, {32, 288}});
+  Click({kAudio, {168, 208}, {304, 208}, {390, 293}, {114, 320}, kSave});
+  const std::vector<std::string> chosen = Tabs();
+  ClickLast(kExit);
+  EXPECT_EQ(first.Finish(), "");
+
+  Quillmar_Main::sConfig saved{};
+  ASSERT_EQ(Quillmar.LoadConfig("config.dpf", "config.xml", &saved), 1);
+  EXPECT_EQ(std::tuple(saved.mtfriendly, saved.resolutionx, saved.resolutiony, saved.window),
+            std::tuple(0, 800, 600, WINDOW_NOFRAME));
+  EXPECT_EQ(std::tuple(saved.format, saved.frequency, saved.mode), std::tuple(AUDIO_S8, 22050, 2));
+  EXPECT_GT(saved.musicvol, 230);
+  EXPECT_LT(saved.soundvol, 25);
+
+  Job second("./setup");
+  Settle();
+  EXPECT_TRUE(Tabs() == chosen);
+  ClickLast(kPlay);
+  WaitFor("the game", [] { return ReadFile("Game.log").find("Video") != std::string::npos; });
+  EXPECT_THAT(ReadFile("Game.log"),
+              ContainsRegex("Video 800x600, .* Sound on: 22050 Hz, 8 bits, 2 channels"));
+  EXPECT_THAT(Xdotool("search --sync --onlyvisible --name 'sample game$' getwindowgeometry"),
+              HasSubstr("800x600"));
+  Xdotool("mousemove 600 500 keydown Escape");
+  EXPECT_EQ(second.Finish(), "");
+  Xdotool("keyup Escape");
+  ExpectCleanEnd("Setup.log");
+  ExpectCleanEnd("Game.log");
+}
+
+TEST_F(EndToEnd, ItRunsWithoutSoundAndEscapeEndsItWithoutSaving) {
+  Job setup("SDL_AUDIODRIVER=none ./setup");
+  Settle();
+  Click({kVideo});
+  Xdotool("search --name '^Quillmar sample game - Setup$'");
+  Xdotool("keydown Escape");
+  EXPECT_EQ(setup.Finish(), "");
+  Xdotool("keyup Escape");
+  EXPECT_FALSE(std::filesystem::exists("config.dpf"));
+}
+
+TEST_F(EndToEnd, AStartThatFailsSaysWhyAndExitsWithOne) {
+  ExpectFailure("Couldn\xB4t initialize Quillmar: ", "DISPLAY=");
+
+  const int package = IStuffDPF->Open("setup.dpf");
+  const sDataBlock font = {"quill_font", "FONT2", 0, 0, 0, nullptr};
+  IStuffDPF->Delete(package, &font);
+  IStuffDPF->Close(package);
+  ExpectFailure("Couldn't load graphic resource: 'quill_font'.\n");
+
+  WriteFile("layout.xml", "<layout appname='Only this'/>");
+  const int layout = Quillmar.XMLOpen("layout.xml");
+  Quillmar.XMLSave(layout, "setup.dpf", "layout.xml");
+  Quillmar.XMLClose(layout);
+  ExpectFailure("Couldn\xB4t parse layout.xml file. Error code: 12\n");
+
+  std::filesystem::remove("setup.dpf");
+  ExpectFailure("Couldn\xB4t parse layout.xml file. Error code: 1\n");
+}
+
+TEST_F(EndToEnd, TheMacOsBuildGetsSdlOnlyThroughTheEngine) {
+  const std::string needed = Job("readelf --dynamic setup").Finish();
+  const bool is_macos = demo_.filename() == "macos";
+  EXPECT_EQ(needed.find("[Quillmar.dynlib]") != std::string::npos, is_macos);
+  EXPECT_EQ(needed.find("SDL") != std::string::npos, !is_macos);
+}
+
+}  // namespace
+}  // namespace qlm::test
