@@ -42,7 +42,7 @@ bool Play(const Quillmar_Main::sConfig& config) {
     if (Bounce(position[1], speed[1], screen->h - 48)) ISoundFX->SoundPlay(-1, knock, 0);
     ball.SetPosition(position[0], position[1]);
 
-    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 26, 36));
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 12, 16, 40));
     ball.Draw();
     font.PutString(screen, 16, 16, settings);
     font.PutString(screen, 16, 36, "Escape ends the game.");
