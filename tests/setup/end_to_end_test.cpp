@@ -212,6 +212,9 @@ TEST_F(EndToEnd, ItRunsWithoutSoundAndEscapeEndsItWithoutSaving) {
 
 TEST_F(EndToEnd, AStartThatFailsSaysWhyAndExitsWithOne) {
   ExpectFailure("Couldn\xB4t initialize Quillmar: ", "DISPLAY=");
+  std::filesystem::copy_file(NO_VIDEO_MODE, "no_video_mode.so");
+  ExpectFailure("Couldn\xB4t set video mode 430x400: No mode today\n",
+                "LD_PRELOAD=./no_video_mode.so ASAN_OPTIONS=verify_asan_link_order=0");
 
   const int package = IStuffDPF->Open("setup.dpf");
   const sDataBlock font = {"quill_font", "FONT2", 0, 0, 0, nullptr};
