@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/main_state.h"
 #include "core/platform/window_driver.h"
+#include "media/gl/driver.h"
 
 namespace qlm {
 namespace {
@@ -45,7 +46,9 @@ bool RestartVideo(Uint8 code) {
     ILogSystem.Msg(kLogInfo, " . [Quillmar.SetVideoMode()] Info: setting '%s' backend for Win32\n",
                    renderer->driver);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && (code != RENDER_OPENGL || gl::StartDriver())) {
+    return true;
+  }
   ILogSystem.Msg(
       kLogError,
       " . [Quillmar.SetVideoMode()] Error: could not initialize SDL video system (%d) (%s).\n",

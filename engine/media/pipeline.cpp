@@ -2,6 +2,7 @@
 
 #include <Quillmar/IImage.h>
 #include <Quillmar/Main.h>
+#include <Quillmar/OpenGL.h>
 
 #include <array>
 #include <cstring>
@@ -94,8 +95,9 @@ void FitToScreen(SurfacePtr& surface, const LogSource* source) {
   }
 }
 
-// OpenGL: every loader's texture is made here. The software renderer needs nothing.
-void Upload(SDL_Surface&) {}
+void Upload(SDL_Surface& surface) {
+  if (Quillmar.IsOpenGL()) qlmGL_MakeTexture(&surface);
+}
 
 }  // namespace qlm
 

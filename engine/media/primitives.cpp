@@ -1,4 +1,6 @@
 #include <Quillmar/IPrimitives.h>
+#include <Quillmar/Main.h>
+#include <Quillmar/OpenGL.h>
 
 #include "core/log.h"
 #include "core/video/rect.h"
@@ -19,10 +21,12 @@ int Fill(SDL_Surface* surface, SDL_Rect area, Uint32 color) {
   return surface ? SDL_FillRect(surface, &area, color) : -1;
 }
 
+/// Whether the OpenGL renderer keeps the surface's pixels in textures, out of reach.
+bool IsTextured(SDL_Surface& surface) { return Quillmar.IsOpenGL() && qlmGL_HasTexture(&surface); }
+
 /// Runs `access` if the surface has whole bytes for its pixels and they can be reached.
 template <class Access>
 void WithPixels(SDL_Surface& surface, bool lock, Access access) {
-  // OpenGL: the pixels of a surface that has textures go through the driver instead.
   if (surface.format->BitsPerPixel < 8 || (lock && !LockPixels(surface))) return;
   if (surface.pixels) access();
   if (lock) UnlockPixels(surface);
@@ -73,12 +77,20 @@ void Quillmar_IPrimitives::Unlock(SDL_Surface* surface) {
 void Quillmar_IPrimitives::PutPixel(SDL_Surface* surface, int x, int y, Uint32 color, char lock) {
   if (!surface || !Contains(surface->clip_rect, x, y)) return;
   const CursorGuard guard(surface, Box(x, y, x, y));
+  if (IsTextured(*surface)) {
+    if (surface == Quillmar.screen) qlmGL_DrawPoint(x, y, color);
+    return;
+  }
   WithPixels(*surface, lock, [&] { WritePixel(*surface, x, y, color); });
 }
 
 Uint32 Quillmar_IPrimitives::GetPixel(SDL_Surface* surface, int x, int y, char lock) {
   Uint32 color = 0;
   if (!surface || !Contains(WholeOf(*surface), x, y)) return color;
+  if (IsTextured(*surface)) {
+    qlmGL_ReadPixel(surface, x, y, &color);
+    return color;
+  }
   WithPixels(*surface, lock, [&] { color = ReadPixel(*surface, x, y); });
   return color;
 }

@@ -3,6 +3,7 @@
 #include <Quillmar/CSprite.h>
 #include <Quillmar/IScreenFX.h>
 #include <Quillmar/Main.h>
+#include <Quillmar/OpenGL.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -58,7 +59,11 @@ bool StepIfDue(SpriteState& sprite, Animation& animation) {
 SDL_Surface* ApplyEffect(const SpriteEffect& effect, const SpriteSheet& sheet,
                          const SDL_Rect& frame) {
   if (!IScreenFX) return nullptr;
-  SDL_Surface* source = sheet.software_copy ? sheet.software_copy.get() : &sheet.picture.surface();
+  // Effects read pixels, which a picture kept in textures does not have to hand.
+  SDL_Surface* sheet_surface = &sheet.picture.surface();
+  SDL_Surface* source = sheet.software_copy && qlmGL_HasTexture(sheet_surface)
+                            ? sheet.software_copy.get()
+                            : sheet_surface;
   const auto& [kind, smooth, first, second, result] = effect;
   switch (kind) {
     case Kind::kFlipUpDown:

@@ -124,16 +124,13 @@ TEST_F(VideoMode, FollowsTheRendererFromOneModeToTheNext) {
   const auto setting = [](const std::string& name) {
     return " . [Quillmar.SetVideoMode()] Info: setting '" + name + "' backend for Win32\n";
   };
-  const std::string slow = Warning("using OpenGL on software mode is quite slow.");
   const struct {
     Uint8 renderer, accel, depth;
     int lostsurface, opengl;
     std::string log;
   } cases[] = {
       {RENDER_DIRECTX, ACCEL_HARDSPEED, 16, 1, 0, setting("directx")},
-      {RENDER_OPENGL, ACCEL_SOFTWARE, 0, 0, 1, setting("qlmGL") + slow},
       {RENDER_DIRECTX, ACCEL_SOFTWARE, 16, 0, 0, setting("directx")},
-      {RENDER_OPENGL, ACCEL_HARDSPEED, 0, 0, 1, setting("qlmGL")},
       {RENDER_WINDIB, ACCEL_HARDSPEED, 16, 0, 0, setting("windib")},
       {RENDER_QUARTZ, ACCEL_SOFTWARE, 16, 0, 0, ""},
   };

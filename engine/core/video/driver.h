@@ -20,6 +20,7 @@ struct VideoDriver {
   decltype(&SDL_UpdateRect) update_rect;
   decltype(&SDL_UpdateRects) update_rects;
   decltype(&SDL_Flip) flip;
+  void (*quit_video)();  ///< Just before SDL's video stops.
 
   decltype(&SDL_CreateRGBSurface) create_surface;
   decltype(&SDL_ConvertSurface) convert_surface;
@@ -42,6 +43,7 @@ struct VideoDriver {
 extern const VideoDriver kSoftwareDriver;
 
 /// Sends the video calls to `driver`, which must live until another one is chosen.
-void UseVideoDriver(const VideoDriver& driver);
+/// @return The one that had them.
+const VideoDriver& UseVideoDriver(const VideoDriver& driver);
 
 }  // namespace qlm

@@ -1,6 +1,12 @@
 #include <Quillmar/VideoLayer.h>
 
+#include <utility>
+
 #include "core/video/driver.h"
+
+// Here the two mean SDL's own, which the layer's versions go on to.
+#undef SDL_QuitSubSystem
+#undef SDL_Quit
 
 namespace {
 
@@ -8,7 +14,9 @@ constinit const qlm::VideoDriver* active = &qlm::kSoftwareDriver;
 
 }  // namespace
 
-void qlm::UseVideoDriver(const VideoDriver& driver) { active = &driver; }
+const qlm::VideoDriver& qlm::UseVideoDriver(const VideoDriver& driver) {
+  return *std::exchange(active, &driver);
+}
 
 char* Quillmar_VideoDriverName(char* name, int size) { return active->name(name, size); }
 
@@ -51,6 +59,16 @@ void Quillmar_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* areas) {
 }
 
 int Quillmar_Flip(SDL_Surface* screen) { return active->flip(screen); }
+
+void Quillmar_QuitSubSystem(Uint32 flags) {
+  if (flags & SDL_INIT_VIDEO && SDL_WasInit(SDL_INIT_VIDEO)) active->quit_video();
+  SDL_QuitSubSystem(flags);
+}
+
+void Quillmar_Quit() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) active->quit_video();
+  SDL_Quit();
+}
 
 SDL_Surface* Quillmar_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 red,
                                        Uint32 green, Uint32 blue, Uint32 alpha) {

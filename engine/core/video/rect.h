@@ -25,6 +25,16 @@ inline bool Contains(const SDL_Rect& area, int x, int y) {
   return x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
 }
 
+/// The area that two share; empty where they do not meet.
+inline SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  const int left = std::max<int>(a.x, b.x);
+  const int top = std::max<int>(a.y, b.y);
+  const int right = std::min(a.x + a.w, b.x + b.w);
+  const int bottom = std::min(a.y + a.h, b.y + b.h);
+  if (right <= left || bottom <= top) return {};
+  return MakeRect(left, top, right - left, bottom - top);
+}
+
 inline bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }

@@ -79,6 +79,7 @@ constinit const VideoDriver kSoftwareDriver = {
     .update_rect = SDL_UpdateRect,
     .update_rects = SDL_UpdateRects,
     .flip = SDL_Flip,
+    .quit_video = [] {},
 
     .create_surface = SDL_CreateRGBSurface,
     .convert_surface = ConvertSurface,

@@ -24,6 +24,8 @@ QUILLMAR_API int Quillmar_GetGammaRamp(Uint16* red, Uint16* green, Uint16* blue)
 QUILLMAR_API void Quillmar_UpdateRect(SDL_Surface* screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 QUILLMAR_API void Quillmar_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* areas);
 QUILLMAR_API int Quillmar_Flip(SDL_Surface* screen);
+QUILLMAR_API void Quillmar_QuitSubSystem(Uint32 flags);
+QUILLMAR_API void Quillmar_Quit();
 
 // Surfaces.
 QUILLMAR_API SDL_Surface* Quillmar_CreateRGBSurface(Uint32 flags, int width, int height, int depth,
@@ -62,6 +64,8 @@ QUILLMAR_API int Quillmar_FillRect(SDL_Surface* target, SDL_Rect* area, Uint32 c
 #define SDL_UpdateRect Quillmar_UpdateRect
 #define SDL_UpdateRects Quillmar_UpdateRects
 #define SDL_Flip Quillmar_Flip
+#define SDL_QuitSubSystem Quillmar_QuitSubSystem
+#define SDL_Quit Quillmar_Quit
 #define SDL_CreateRGBSurface Quillmar_CreateRGBSurface
 #define SDL_ConvertSurface Quillmar_ConvertSurface
 #define SDL_DisplayFormat Quillmar_DisplayFormat

@@ -1,9 +1,11 @@
 #include <Quillmar/IPrimitives.h>
 #include <Quillmar/IScreenFX.h>
 #include <Quillmar/Main.h>
+#include <Quillmar/OpenGL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/log.h"
@@ -23,12 +25,56 @@ SDL_Rect AreaWithin(const SDL_Surface& surface, const SDL_Rect* area) {
                   std::min<int>(area->h, surface.h - y));
 }
 
+/// How the OpenGL renderer draws an effect: as one transformed blit of the source onto the screen.
+struct Transform {
+  float scale_x = 1;
+  float scale_y = 1;
+  float rotation = 0;
+  bool about_middle = false;  ///< Turns and scales about the area's middle, not its corner.
+  std::optional<int> smooth;  ///< The filter, when the effect chooses one.
+  enum class Place { kAtCorner, kMirrorLeftRight, kMirrorUpDown } place = Place::kAtCorner;
+};
+
+/// The size of the area that `from` names, uncut.
+std::pair<int, int> AreaSize(const SDL_Surface& source, const SDL_Rect* from) {
+  return from ? std::pair<int, int>{from->w, from->h} : std::pair<int, int>{source.w, source.h};
+}
+
+SDL_Surface* DrawTransformed(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* target,
+                             SDL_Rect* to, const Transform& transform) {
+  const auto [width, height] = AreaSize(*source, from);
+  qlmGL_SaveBlitState();
+  qlmGL_SetBlitScale(transform.scale_x, transform.scale_y);
+  if (transform.rotation != 0) qlmGL_SetBlitRotation(transform.rotation);
+  if (transform.about_middle) {
+    qlmGL_SetBlitCenter(static_cast<float>(width / 2), static_cast<float>(height / 2));
+  }
+  if (transform.smooth) qlmGL_SetFilter(*transform.smooth != 0);
+
+  // A mirror is drawn backwards from the far edge; every other effect gets the caller's record.
+  SDL_Rect mirrored = to ? *to : SDL_Rect{};
+  if (transform.place == Transform::Place::kMirrorLeftRight) {
+    mirrored = MakeRect(mirrored.x + width, mirrored.y, 0, 0);
+  }
+  if (transform.place == Transform::Place::kMirrorUpDown) {
+    mirrored = MakeRect(mirrored.x, mirrored.y + height, 0, 0);
+  }
+  SDL_Rect* place = transform.place == Transform::Place::kAtCorner ? to : &mirrored;
+  SDL_BlitSurface(source, const_cast<SDL_Rect*>(from), Quillmar.screen, place);
+  qlmGL_RestoreBlitState();
+  return target;
+}
+
 /// What all effects do around `make`, which turns an area of the source into a new surface.
+/// Drawn onto a target by the OpenGL renderer, the effect is `transform` instead.
 template <class Make>
-SDL_Surface* Apply(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* target,
-                   const SDL_Rect* to, Make make) {
-  if (!source || source == target || source->format->BitsPerPixel < 8) return nullptr;
-  // OpenGL: a source that has textures is drawn to its target by a transformed blit instead.
+SDL_Surface* Apply(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* target, SDL_Rect* to,
+                   const Transform& transform, Make make) {
+  if (!source || source == target) return nullptr;
+  if (target && Quillmar.IsOpenGL() && qlmGL_HasTexture(source)) {
+    return DrawTransformed(source, from, target, to, transform);
+  }
+  if (source->format->BitsPerPixel < 8) return nullptr;
 
   const SDL_Rect area = AreaWithin(*source, from);
   if (area.w == 0 || area.h == 0) return nullptr;
@@ -61,18 +107,26 @@ Quillmar_IScreenFX::~Quillmar_IScreenFX() {
 
 SDL_Surface* Quillmar_IScreenFX::FlipLeftRight(SDL_Surface* source, const SDL_Rect* from,
                                                SDL_Surface* target, SDL_Rect* to) {
-  return Apply(source, from, target, to, MirroredLeftRight);
+  const Transform mirror{.scale_x = -1, .smooth = {}, .place = Transform::Place::kMirrorLeftRight};
+  return Apply(source, from, target, to, mirror, MirroredLeftRight);
 }
 
 SDL_Surface* Quillmar_IScreenFX::FlipUpDown(SDL_Surface* source, const SDL_Rect* from,
                                             SDL_Surface* target, SDL_Rect* to) {
-  return Apply(source, from, target, to, MirroredUpDown);
+  const Transform mirror{.scale_y = -1, .smooth = {}, .place = Transform::Place::kMirrorUpDown};
+  return Apply(source, from, target, to, mirror, MirroredUpDown);
 }
 
 SDL_Surface* Quillmar_IScreenFX::ZoomToSize(SDL_Surface* source, const SDL_Rect* from, int smooth,
                                             int width, int height, SDL_Surface* target,
                                             SDL_Rect* to) {
-  return Apply(source, from, target, to, [&](SDL_Surface& picture, const SDL_Rect& area) {
+  Transform zoom{.smooth = smooth};
+  if (const auto [area_width, area_height] = source ? AreaSize(*source, from) : std::pair{0, 0};
+      area_width > 0 && area_height > 0) {
+    zoom.scale_x = static_cast<float>(width) / static_cast<float>(area_width);
+    zoom.scale_y = static_cast<float>(height) / static_cast<float>(area_height);
+  }
+  return Apply(source, from, target, to, zoom, [&](SDL_Surface& picture, const SDL_Rect& area) {
     return Scaled(picture, area, smooth, width, height);
   });
 }
@@ -80,7 +134,10 @@ SDL_Surface* Quillmar_IScreenFX::ZoomToSize(SDL_Surface* source, const SDL_Rect*
 SDL_Surface* Quillmar_IScreenFX::Zoom(SDL_Surface* source, const SDL_Rect* from, int smooth,
                                       double zoom_x, double zoom_y, SDL_Surface* target,
                                       SDL_Rect* to) {
-  return Apply(source, from, target, to, [&](SDL_Surface& picture, const SDL_Rect& area) {
+  const Transform zoom{.scale_x = static_cast<float>(zoom_x),
+                       .scale_y = static_cast<float>(zoom_y),
+                       .smooth = smooth};
+  return Apply(source, from, target, to, zoom, [&](SDL_Surface& picture, const SDL_Rect& area) {
     return Scaled(picture, area, smooth, area.w * zoom_x, area.h * zoom_y);
   });
 }
@@ -90,7 +147,12 @@ SDL_Surface* Quillmar_IScreenFX::RotoZoom(SDL_Surface* source, const SDL_Rect* f
                                           SDL_Rect* to) {
   constexpr double kSmallestAngle = 0.001;
   if (std::abs(angle) < kSmallestAngle) return Zoom(source, from, smooth, zoom, zoom, target, to);
-  return Apply(source, from, target, to, [&](SDL_Surface& picture, const SDL_Rect& area) {
+  const Transform turn{.scale_x = static_cast<float>(zoom),
+                       .scale_y = static_cast<float>(zoom),
+                       .rotation = static_cast<float>(-angle),
+                       .about_middle = true,
+                       .smooth = smooth};
+  return Apply(source, from, target, to, turn, [&](SDL_Surface& picture, const SDL_Rect& area) {
     return Rotated(picture, area, smooth, angle, zoom);
   });
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+// The driver's state, which exists while SDL's video runs with this driver chosen.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+#include "media/gl/blit_state.h"
+#include "media/gl/functions.h"
+
+namespace qlm {
+struct VideoDriver;
+}
+
+namespace qlm::gl {
+
+/// Frees a surface with SDL's own call: for the driver's own surfaces, which have no textures.
+struct FreeSurface {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+/// A video mode of the driver: the OpenGL window and the screen surface that stands for it.
+struct Window {
+  Functions gl;
+  OwnedSurface screen;
+  OwnedSurface read_back;  ///< Frame-buffer reads land here: the screen's size, bytes R, G, B.
+  StateCache cache;
+};
+
+struct Device {
+  const VideoDriver* beneath = nullptr;  ///< The driver that had the video layer before.
+  std::optional<Window> window;
+  /// Those that the driver marked as being in video memory, with or without textures for now.
+  std::unordered_set<SDL_Surface*> hardware;
+  OwnedSurface rgb24;   ///< Of no size: the formats that textures are sent in.
+  OwnedSurface rgba32;
+};
+
+/// The driver's state: empty until StartDriver and again after the video stops.
+extern std::optional<Device> device;
+
+/// While the driver is chosen.
+bool HasDevice();
+Device& TheDevice();
+
+/// While one of its video modes is set; null otherwise.
+Window* TheWindow();
+
+/// Whether `surface` is the screen of the driver's video mode.
+bool IsScreen(const SDL_Surface* surface);
+
+/// Takes SDL_HWSURFACE and SDL_HWACCEL off surfaces for as long as it lives, so that SDL's own
+/// calls treat them as the plain memory that they are.
+class SoftwareView {
+ public:
+  explicit SoftwareView(SDL_Surface* first, SDL_Surface* second = nullptr);
+  ~SoftwareView();
+  SoftwareView(const SoftwareView&) = delete;
+  SoftwareView& operator=(const SoftwareView&) = delete;
+
+ private:
+  static constexpr Uint32 kHardware = SDL_HWSURFACE | SDL_HWACCEL;
+  SDL_Surface* surfaces_[2];
+  Uint32 taken_[2] = {};
+};
+
+}  // namespace qlm::gl

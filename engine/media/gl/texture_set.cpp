@@ -1,0 +1,187 @@
+#include "media/gl/texture_set.h"
+
+#include <Quillmar/OpenGL.h>
+
+#include <algorithm>
+#include <new>
+
+#include "media/gl/device.h"
+
+namespace qlm::gl {
+namespace {
+
+std::unique_ptr<TextureSet> NewTextureSet(const SDL_Surface& surface) {
+  const std::optional<TilingPlan> plan = PlanTiling(surface.w, surface.h);
+  if (!plan) return nullptr;
+  try {
+    return std::make_unique<TextureSet>(
+        TextureSet{.plan = *plan,
+                   .names = std::vector<GLuint>(static_cast<std::size_t>(plan->texture_count))});
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+bool HasFormat(const SDL_PixelFormat& format, const SDL_Surface& model) {
+  const SDL_PixelFormat& wanted = *model.format;
+  return format.BytesPerPixel == wanted.BytesPerPixel && format.Rmask == wanted.Rmask &&
+         format.Gmask == wanted.Gmask && format.Bmask == wanted.Bmask &&
+         format.Amask == wanted.Amask;
+}
+
+/// Whether OpenGL can take the pixels as they are: packed rows of bytes R, G, B (and A).
+bool IsUploadable(const SDL_Surface& surface, const Device& device) {
+  const SDL_PixelFormat& format = *surface.format;
+  const bool alpha = format.Amask != 0;
+  if (surface.flags & SDL_SRCCOLORKEY && !alpha) return false;
+  if (format.BytesPerPixel * surface.w != surface.pitch) return false;
+  return HasFormat(format, alpha ? *device.rgba32 : *device.rgb24);
+}
+
+/// A copy in an upload format, with keyed pixels fully transparent and black.
+OwnedSurface ConvertForUpload(SDL_Surface& surface, const Device& device) {
+  // SDL's conversion into a format with alpha keeps the key in force, so keyed pixels stay 0.
+  const bool alpha = surface.format->Amask != 0 || surface.flags & SDL_SRCCOLORKEY;
+  const SoftwareView view(&surface);
+  OwnedSurface copy(
+      SDL_ConvertSurface(&surface, (alpha ? device.rgba32 : device.rgb24)->format, 0));
+  if (!copy) return nullptr;
+  SDL_SetAlpha(copy.get(), 0, SDL_ALPHA_OPAQUE);
+  SDL_SetColorKey(copy.get(), 0, 0);
+  return copy;
+}
+
+void CreateTexture(Window& window, const TextureSet& set, GLuint& name, bool alpha) {
+  const Functions& gl = window.gl;
+  gl.GenTextures(1, &name);
+  gl.BindTexture(GL_TEXTURE_2D, name);
+  window.cache.Bound(name);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const GLsizei size = set.plan.texture_size;
+  gl.TexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, size, size, 0,
+                alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+}
+
+/// Sends every tile of `surface`, which is in an upload format, into new textures.
+void Upload(Window& window, TextureSet& set, SDL_Surface& surface) {
+  const Functions& gl = window.gl;
+  const SoftwareView view(&surface);
+  if (SDL_LockSurface(&surface) < 0) return;
+  const int depth = surface.format->BytesPerPixel;
+  const bool alpha = surface.format->Amask != 0;
+  // SDL's rows start at multiples of 4 bytes; packed rows may not.
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, surface.pitch % depth == 0 ? 1 : 4);
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, surface.pitch / depth);
+  const auto* pixels = static_cast<const Uint8*>(surface.pixels);
+  ForEachTile(set.plan, surface.w, surface.h, [&](const TilePlace& tile) {
+    GLuint& name = set.names[static_cast<std::size_t>(tile.texture)];
+    if (!name) CreateTexture(window, set, name, alpha);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, tile.x, tile.y, tile.width, tile.height,
+                     alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                     pixels + tile.picture_y * surface.pitch + tile.picture_x * depth);
+  });
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  SDL_UnlockSurface(&surface);
+}
+
+void FreeTextureSet(TextureSet* set) {
+  if (!set) return;
+  DeleteTextures(*set);
+  delete set;  // NOLINT(cppcoreguidelines-owning-memory): SDL's hardware data owns it.
+}
+
+}  // namespace
+
+bool TextureSet::IsUploaded() const {
+  return !names.empty() && std::ranges::find(names, GLuint{0}) == names.end();
+}
+
+TextureSet* SetOf(const SDL_Surface* surface) {
+  return surface ? reinterpret_cast<TextureSet*>(surface->hwdata) : nullptr;
+}
+
+TextureSet* AttachTextureSet(SDL_Surface& surface) {
+  std::unique_ptr<TextureSet> set = NewTextureSet(surface);
+  if (!set) return nullptr;
+  try {
+    TheDevice().hardware.insert(&surface);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  surface.hwdata = reinterpret_cast<private_hwdata*>(set.release());
+  SDL_SetClipRect(&surface, nullptr);
+  return SetOf(&surface);
+}
+
+void DetachTextureSet(SDL_Surface& surface) {
+  FreeTextureSet(SetOf(&surface));
+  surface.hwdata = nullptr;
+}
+
+void DeleteTextures(TextureSet& set) {
+  if (Window* window = TheWindow()) {
+    for (GLuint& name : set.names) {
+      if (name) window->gl.DeleteTextures(1, &name);
+    }
+  }
+  std::ranges::fill(set.names, GLuint{0});
+  set.dirty = {};
+}
+
+void MarkDirty(SDL_Surface& surface, const SDL_Rect* area) {
+  if (TextureSet* set = SetOf(&surface)) {
+    set->dirty = area ? *area : SDL_Rect{0, 0, static_cast<Uint16>(surface.w),
+                                         static_cast<Uint16>(surface.h)};
+  }
+}
+
+Textures::Textures(TextureSet* set, std::unique_ptr<TextureSet> temporary)
+    : set_(set), temporary_(std::move(temporary)) {}
+
+Textures::~Textures() {
+  if (temporary_) DeleteTextures(*temporary_);
+}
+
+Textures RefreshTextures(SDL_Surface* surface) {
+  Window* window = TheWindow();
+  if (!surface || !window) return {};
+  TextureSet* set = SetOf(surface);
+  std::unique_ptr<TextureSet> temporary;
+  if (set) {
+    if (set->dirty.w != 0) {
+      DeleteTextures(*set);
+    } else if (set->IsUploaded()) {
+      return {set, nullptr};
+    }
+  } else if (surface->flags & SDL_HWSURFACE) {
+    set = AttachTextureSet(*surface);
+    if (!set) return {};
+    surface->flags |= SDL_HWSURFACE | SDL_HWACCEL;
+  } else {
+    temporary = NewTextureSet(*surface);
+    set = temporary.get();
+    if (!set) return {};
+  }
+
+  const Device& formats = TheDevice();
+  if (IsUploadable(*surface, formats)) {
+    Upload(*window, *set, *surface);
+  } else {
+    const OwnedSurface converted = ConvertForUpload(*surface, formats);
+    if (!converted) return {};
+    Upload(*window, *set, *converted);
+  }
+  return {set, std::move(temporary)};
+}
+
+}  // namespace qlm::gl
+
+using namespace qlm::gl;
+
+int qlmGL_MakeTexture(SDL_Surface* surface) {
+  const Textures textures = RefreshTextures(surface);
+  return textures && !textures.IsTemporary();
+}
+
+int qlmGL_HasTexture(SDL_Surface* surface) { return HasDevice() && SetOf(surface) != nullptr; }

@@ -1,0 +1,49 @@
+#pragma once
+
+// The OpenGL renderer on a real window, on an X server with OpenGL.
+
+#include <Quillmar/OpenGL.h>
+
+#include <cstdlib>
+
+#include "support/media_test.h"
+
+namespace qlm::test {
+
+/// A black OpenGL screen of 64x48 and an empty, open package.
+class GlTest : public PackageTest {
+ protected:
+  explicit GlTest(Uint8 accel = ACCEL_HARDSPEED) {
+    unsetenv("SDL_VIDEODRIVER");
+    Quillmar.Quit();
+    Start();
+    OpenScreen(64, 48, accel);
+    handle = IStuffDPF->Create(kPath);
+  }
+
+  void OpenScreen(Uint16 width, Uint16 height, Uint8 accel = ACCEL_HARDSPEED) {
+    Quillmar.config.renderer = RENDER_OPENGL;
+    Quillmar.config.accel = accel;
+    Quillmar.config.resolutionx = width;
+    Quillmar.config.resolutiony = height;
+    ASSERT_EQ(Quillmar.SetVideoMode(), 1) << TakeLog();
+    TakeLog();
+  }
+
+  /// The screen's letters, read back from the frame buffer by a lock.
+  static Rows Screen(const SDL_Rect& area) {
+    EXPECT_EQ(SDL_LockSurface(Quillmar.screen), 0);
+    Rows rows = Look(Quillmar.screen, area);
+    SDL_UnlockSurface(Quillmar.screen);
+    return rows;
+  }
+
+  /// What the frame buffer holds at (x, y): bytes R, G, B.
+  static Uint32 FramePixel(int x, int y) {
+    Uint32 pixel = 0;
+    qlmGL_ReadPixel(Quillmar.screen, x, y, &pixel);
+    return pixel;
+  }
+};
+
+}  // namespace qlm::test
