@@ -17,4 +17,5 @@
 #include <Quillmar/ITimeSystem.h>
 #include <Quillmar/IVideo.h>
 #include <Quillmar/Main.h>
+#include <Quillmar/OpenGL.h>
 #include <Quillmar/VideoLayer.h>

@@ -363,6 +363,8 @@ int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect
     SDL_SetError("SDL_UpperBlit: passed a NULL surface");
     return -1;
   }
+  // What SDL would ask a driver that blits onto video memory: this one takes all such blits.
+  if (target->flags & SDL_HWSURFACE) source->flags |= SDL_HWACCEL;
   const bool from_screen = IsScreen(source);
   if (IsScreen(target)) {
     if (!from_screen) return BlitToScreen(source, from, to);
