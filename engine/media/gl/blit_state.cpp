@@ -13,12 +13,8 @@ namespace {
 
 BlitState saved_state;
 
-constexpr BlitState kDefaults = {.alpha = SDL_ALPHA_OPAQUE,
-                                 .red = 255,
-                                 .green = 255,
-                                 .blue = 255,
-                                 .scale_x = 1,
-                                 .scale_y = 1};
+constexpr BlitState kDefaults = {
+    .alpha = SDL_ALPHA_OPAQUE, .red = 255, .green = 255, .blue = 255, .scale_x = 1, .scale_y = 1};
 
 void Switch(const Functions& gl, GLint& cached, bool on, GLenum capability) {
   if (cached == GLint{on}) return;

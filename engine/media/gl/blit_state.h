@@ -14,7 +14,8 @@ struct BlitState {
   Uint8 green = 0;
   Uint8 blue = 0;
   bool linear_filter = false;  ///< For textures bound from now on.
-  float center_x = 0;  ///< In pixels from the drawn area's corner: what turns and scales stay about.
+  float center_x =
+      0;  ///< In pixels from the drawn area's corner: what turns and scales stay about.
   float center_y = 0;
   float scale_x = 0;
   float scale_y = 0;

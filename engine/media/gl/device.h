@@ -36,7 +36,7 @@ struct Device {
   std::optional<Window> window;
   /// Those that the driver marked as being in video memory, with or without textures for now.
   std::unordered_set<SDL_Surface*> hardware;
-  OwnedSurface rgb24;   ///< Of no size: the formats that textures are sent in.
+  OwnedSurface rgb24;  ///< Of no size: the formats that textures are sent in.
   OwnedSurface rgba32;
 };
 

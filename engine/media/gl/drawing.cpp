@@ -24,8 +24,7 @@ struct Color {
 Color TintedColor(const SDL_PixelFormat& format, Uint32 pixel) {
   Color color{};
   if (format.palette) {
-    SDL_GetRGB(pixel, const_cast<SDL_PixelFormat*>(&format), &color.red, &color.green,
-               &color.blue);
+    SDL_GetRGB(pixel, const_cast<SDL_PixelFormat*>(&format), &color.red, &color.green, &color.blue);
   } else {
     const auto channel = [pixel](Uint32 mask, Uint8 shift, Uint8 loss) {
       return static_cast<Uint8>(((pixel & mask) >> shift) << loss);
@@ -113,8 +112,7 @@ void PackRows(const Functions& gl, int row_length) {
 int BlitToScreen(SDL_Surface* source, const SDL_Rect* from, SDL_Rect* to) {
   Window* window = TheWindow();
   if (!source || !window) return -1;
-  const std::optional<Placement> placement =
-      Place(*source, from, to, window->screen->clip_rect);
+  const std::optional<Placement> placement = Place(*source, from, to, window->screen->clip_rect);
   if (!placement) {
     if (to) to->w = to->h = 0;
     return 0;
@@ -125,8 +123,8 @@ int BlitToScreen(SDL_Surface* source, const SDL_Rect* from, SDL_Rect* to) {
   if (!textures) return -1;
 
   const Functions& gl = window->gl;
-  const bool blend = source->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY) ||
-                     blit_state.alpha != SDL_ALPHA_OPAQUE;
+  const bool blend =
+      source->flags & (SDL_SRCALPHA | SDL_SRCCOLORKEY) || blit_state.alpha != SDL_ALPHA_OPAQUE;
   window->cache.Blend(gl, blend);
   if (blend) window->cache.StandardBlending(gl);
   window->cache.Texturing(gl, true);
@@ -205,8 +203,7 @@ int LockHardwareSurface(SDL_Surface* surface) {
 
   SDL_Surface& read_back = *window->read_back;
   PackRows(window->gl, 0);
-  window->gl.ReadPixels(0, 0, read_back.w, read_back.h, GL_RGB, GL_UNSIGNED_BYTE,
-                        read_back.pixels);
+  window->gl.ReadPixels(0, 0, read_back.w, read_back.h, GL_RGB, GL_UNSIGNED_BYTE, read_back.pixels);
   auto* pixels = static_cast<Uint8*>(read_back.pixels);
   for (int top = 0, bottom = read_back.h - 1; top < bottom; ++top, --bottom) {
     std::swap_ranges(pixels + top * read_back.pitch, pixels + (top + 1) * read_back.pitch,

@@ -7,8 +7,8 @@
 namespace qlm::gl {
 
 /// Draws the area `from` of `source` (all of it when null) at `to` (the corner when null) through
-/// the blit state. An untransformed picture is cut to the screen's clip rectangle, a transformed one
-/// only by the window. `to` receives the area drawn, before any transform.
+/// the blit state. An untransformed picture is cut to the screen's clip rectangle, a transformed
+/// one only by the window. `to` receives the area drawn, before any transform.
 /// @return 0, or -1 when the source cannot be textured.
 int BlitToScreen(SDL_Surface* source, const SDL_Rect* from, SDL_Rect* to);
 

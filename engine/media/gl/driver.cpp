@@ -240,17 +240,18 @@ int Flip(SDL_Surface*) {
   return 0;
 }
 
-SDL_Surface* CreateSurface(Uint32 flags, int width, int height, int depth, Uint32 red,
-                           Uint32 green, Uint32 blue, Uint32 alpha) {
-  SDL_Surface* surface =
-      SDL_CreateRGBSurface(flags & ~Uint32{SDL_HWSURFACE}, width, height, depth, red, green, blue, alpha);
+SDL_Surface* CreateSurface(Uint32 flags, int width, int height, int depth, Uint32 red, Uint32 green,
+                           Uint32 blue, Uint32 alpha) {
+  SDL_Surface* surface = SDL_CreateRGBSurface(flags & ~Uint32{SDL_HWSURFACE}, width, height, depth,
+                                              red, green, blue, alpha);
   return WantsVideoMemory(flags) ? MarkHardware(surface) : surface;
 }
 
 SDL_Surface* ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags) {
   if (!source) return nullptr;
   const SoftwareView view(source);
-  SDL_Surface* surface = kSoftwareDriver.convert_surface(source, format, flags & ~Uint32{SDL_HWSURFACE});
+  SDL_Surface* surface =
+      kSoftwareDriver.convert_surface(source, format, flags & ~Uint32{SDL_HWSURFACE});
   return WantsVideoMemory(flags) ? MarkHardware(surface) : surface;
 }
 
@@ -436,8 +437,7 @@ bool StartDriver() {
   if (device) return true;
   Device& started = device.emplace();
   started.rgb24.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, 0, 0, 24, kRed, kGreen, kBlue, 0));
-  started.rgba32.reset(
-      SDL_CreateRGBSurface(SDL_SWSURFACE, 0, 0, 32, kRed, kGreen, kBlue, kAlpha));
+  started.rgba32.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, 0, 0, 32, kRed, kGreen, kBlue, kAlpha));
   if (!started.rgb24 || !started.rgba32) {
     device.reset();
     return false;

@@ -131,8 +131,9 @@ void DeleteTextures(TextureSet& set) {
 
 void MarkDirty(SDL_Surface& surface, const SDL_Rect* area) {
   if (TextureSet* set = SetOf(&surface)) {
-    set->dirty = area ? *area : SDL_Rect{0, 0, static_cast<Uint16>(surface.w),
-                                         static_cast<Uint16>(surface.h)};
+    set->dirty =
+        area ? *area
+             : SDL_Rect{0, 0, static_cast<Uint16>(surface.w), static_cast<Uint16>(surface.h)};
   }
 }
 

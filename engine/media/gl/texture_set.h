@@ -19,7 +19,7 @@ namespace qlm::gl {
 struct TextureSet {
   TilingPlan plan;
   std::vector<GLuint> names;  ///< 0 for a texture not made yet.
-  SDL_Rect dirty{};  ///< What changed since the upload; w 0 when nothing did.
+  SDL_Rect dirty{};           ///< What changed since the upload; w 0 when nothing did.
 
   bool IsUploaded() const;
 };

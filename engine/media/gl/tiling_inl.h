@@ -97,18 +97,18 @@ void ForEachQuad(const TilingPlan& plan, int sx, int sy, int w, int h, int x, in
       draw(Quad{0, at(sx), at(sy), at(sx + w), at(sy + h), x, y, x + w, y + h});
       return;
     case Tiling::kColumns:
-      detail::ForEachStrip(plan, sx, w, x, at(sy), at(sy + h), plan.tile_height,
-                           [&](int texture, const Cut& cut, float top, float bottom) {
-                             return draw(Quad{texture, cut.from, top, cut.to, bottom, cut.near, y,
-                                              cut.far, y + h});
-                           });
+      detail::ForEachStrip(
+          plan, sx, w, x, at(sy), at(sy + h), plan.tile_height,
+          [&](int texture, const Cut& cut, float top, float bottom) {
+            return draw(Quad{texture, cut.from, top, cut.to, bottom, cut.near, y, cut.far, y + h});
+          });
       return;
     case Tiling::kBands:
-      detail::ForEachStrip(plan, sy, h, y, at(sx), at(sx + w), plan.tile_width,
-                           [&](int texture, const Cut& cut, float left, float right) {
-                             return draw(Quad{texture, left, cut.from, right, cut.to, x, cut.near,
-                                              x + w, cut.far});
-                           });
+      detail::ForEachStrip(
+          plan, sy, h, y, at(sx), at(sx + w), plan.tile_width,
+          [&](int texture, const Cut& cut, float left, float right) {
+            return draw(Quad{texture, left, cut.from, right, cut.to, x, cut.near, x + w, cut.far});
+          });
       return;
     case Tiling::kGrid: {
       const float top = at(sy);

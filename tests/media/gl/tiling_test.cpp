@@ -37,8 +37,8 @@ TEST(Tiling, WidePicturesShareTexturesBetweenTheirStrips) {
 }
 
 /// Pictures of every mode, with odd sizes and strips that end short.
-constexpr int kSizes[][2] = {{5, 3}, {257, 10}, {10, 257}, {640, 100}, {97, 700}, {300, 280},
-                             {513, 257}, {7, 600}};
+constexpr int kSizes[][2] = {{5, 3},    {257, 10},  {10, 257},  {640, 100},
+                             {97, 700}, {300, 280}, {513, 257}, {7, 600}};
 
 TEST(Tiling, EveryPixelIsUploadedWhereItIsLookedFor) {
   for (const auto& [width, height] : kSizes) {
@@ -51,8 +51,8 @@ TEST(Tiling, EveryPixelIsUploadedWhereItIsLookedFor) {
       for (int y = 0; y < tile.height; ++y) {
         for (int x = 0; x < tile.width; ++x) {
           const Texel texel = Locate(plan, tile.picture_x + x, tile.picture_y + y);
-          ASSERT_THAT(texel, FieldsAre(tile.texture, tile.x + x, tile.y + y)) << width << "x"
-                                                                              << height;
+          ASSERT_THAT(texel, FieldsAre(tile.texture, tile.x + x, tile.y + y))
+              << width << "x" << height;
           ++uploads[static_cast<std::size_t>((tile.picture_y + y) * width + tile.picture_x + x)];
         }
       }
