@@ -9,18 +9,17 @@ namespace qlm::gl {
 
 // Every entry point the driver requires, in the order they are looked up. Not all are called, but a
 // library that lacks any of them is not one that the driver was made for.
+// clang-format off
 #define QLM_GL_FUNCTIONS(X)                                                                        \
-  X(Begin)                                                                                         \
-  X(BindTexture) X(BlendFunc) X(Clear) X(ClearColor) X(Color3ub) X(Color4f) X(Color4ub)            \
-      X(CopyTexImage2D) X(DeleteTextures) X(Disable) X(DrawBuffer) X(DrawPixels) X(Enable) X(End)  \
-          X(Finish) X(Flush) X(GenTextures) X(GetError) X(GetIntegerv) X(GetString) X(GetTexImage) \
-              X(GetTexLevelParameteriv) X(Hint) X(LineWidth) X(LoadIdentity) X(MatrixMode)         \
-                  X(Ortho) X(PixelStorei) X(PopAttrib) X(PopClientAttrib) X(PopMatrix)             \
-                      X(PushAttrib) X(PushClientAttrib) X(PushMatrix) X(ReadPixels) X(Rotated)     \
-                          X(Rotatef) X(Scalef) X(ShadeModel) X(TexCoord2f) X(TexEnvf)              \
-                              X(TexImage2D) X(TexParameterf) X(TexParameteri) X(TexSubImage2D)     \
-                                  X(Translated) X(Translatef) X(Vertex2f) X(Vertex2i) X(Vertex3f)  \
-                                      X(Viewport)
+  X(Begin) X(BindTexture) X(BlendFunc) X(Clear) X(ClearColor) X(Color3ub) X(Color4f) X(Color4ub)   \
+  X(CopyTexImage2D) X(DeleteTextures) X(Disable) X(DrawBuffer) X(DrawPixels) X(Enable) X(End)      \
+  X(Finish) X(Flush) X(GenTextures) X(GetError) X(GetIntegerv) X(GetString) X(GetTexImage)         \
+  X(GetTexLevelParameteriv) X(Hint) X(LineWidth) X(LoadIdentity) X(MatrixMode) X(Ortho)            \
+  X(PixelStorei) X(PopAttrib) X(PopClientAttrib) X(PopMatrix) X(PushAttrib) X(PushClientAttrib)    \
+  X(PushMatrix) X(ReadPixels) X(Rotated) X(Rotatef) X(Scalef) X(ShadeModel) X(TexCoord2f)          \
+  X(TexEnvf) X(TexImage2D) X(TexParameterf) X(TexParameteri) X(TexSubImage2D) X(Translated)        \
+  X(Translatef) X(Vertex2f) X(Vertex2i) X(Vertex3f) X(Viewport)
+// clang-format on
 
 /// The entry points, each named as OpenGL names it without the "gl".
 struct Functions {
