@@ -47,7 +47,9 @@ SDL_Surface* DrawTransformed(SDL_Surface* source, const SDL_Rect* from, SDL_Surf
   qlmGL_SetBlitScale(transform.scale_x, transform.scale_y);
   if (transform.rotation != 0) qlmGL_SetBlitRotation(transform.rotation);
   if (transform.about_middle) {
-    qlmGL_SetBlitCenter(static_cast<float>(width / 2), static_cast<float>(height / 2));
+    const int middle_x = width / 2;  // Whole pixels.
+    const int middle_y = height / 2;
+    qlmGL_SetBlitCenter(static_cast<float>(middle_x), static_cast<float>(middle_y));
   }
   if (transform.smooth) qlmGL_SetFilter(*transform.smooth != 0);
 

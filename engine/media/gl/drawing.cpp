@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "core/video/pixel_format.h"
 #include "core/video/rect.h"
 #include "media/gl/device.h"
 #include "media/gl/texture_set.h"
@@ -204,10 +205,9 @@ int LockHardwareSurface(SDL_Surface* surface) {
   SDL_Surface& read_back = *window->read_back;
   PackRows(window->gl, 0);
   window->gl.ReadPixels(0, 0, read_back.w, read_back.h, GL_RGB, GL_UNSIGNED_BYTE, read_back.pixels);
-  auto* pixels = static_cast<Uint8*>(read_back.pixels);
   for (int top = 0, bottom = read_back.h - 1; top < bottom; ++top, --bottom) {
-    std::swap_ranges(pixels + top * read_back.pitch, pixels + (top + 1) * read_back.pitch,
-                     pixels + bottom * read_back.pitch);
+    std::swap_ranges(PixelAddress(read_back, 0, top), PixelAddress(read_back, 0, top + 1),
+                     PixelAddress(read_back, 0, bottom));
   }
   const SoftwareView view(surface);
   SDL_BlitSurface(&read_back, nullptr, surface, nullptr);
@@ -269,7 +269,8 @@ void qlmGL_ReadPixel(SDL_Surface* surface, int x, int y, Uint32* out) {
   }
   PackRows(gl, 0);
   gl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.data());
-  const auto offset = static_cast<std::size_t>(texel.y * width + texel.x);
+  const std::size_t offset = static_cast<std::size_t>(texel.y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(texel.x);
   const Uint8* pixel = &texture[offset * 4];
   *out = Uint32{pixel[0]} << 24 | Uint32{pixel[1]} << 16 | Uint32{pixel[2]} << 8 | pixel[3];
 }

@@ -207,7 +207,8 @@ const SDL_VideoInfo* VideoInfo() {
 }
 
 SDL_Rect** ListModes(SDL_PixelFormat*, Uint32) {
-  return reinterpret_cast<SDL_Rect**>(-1);  // SDL's "any size".
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): SDL's own mark for "any size".
+  return reinterpret_cast<SDL_Rect**>(-1);
 }
 
 int VideoModeOK(int width, int height, int depth, Uint32) {

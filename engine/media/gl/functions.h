@@ -23,6 +23,7 @@ namespace qlm::gl {
 
 /// The entry points, each named as OpenGL names it without the "gl".
 struct Functions {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a declaration's name takes none.
 #define QLM_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;
   QLM_GL_FUNCTIONS(QLM_GL_MEMBER)
 #undef QLM_GL_MEMBER

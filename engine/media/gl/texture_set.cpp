@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/video/pixel_format.h"
 #include "media/gl/device.h"
 
 namespace qlm::gl {
@@ -73,13 +74,12 @@ void Upload(Window& window, TextureSet& set, SDL_Surface& surface) {
   // SDL's rows start at multiples of 4 bytes; packed rows may not.
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, surface.pitch % depth == 0 ? 1 : 4);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, surface.pitch / depth);
-  const auto* pixels = static_cast<const Uint8*>(surface.pixels);
   ForEachTile(set.plan, surface.w, surface.h, [&](const TilePlace& tile) {
     GLuint& name = set.names[static_cast<std::size_t>(tile.texture)];
     if (!name) CreateTexture(window, set, name, alpha);
     gl.TexSubImage2D(GL_TEXTURE_2D, 0, tile.x, tile.y, tile.width, tile.height,
                      alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
-                     pixels + tile.picture_y * surface.pitch + tile.picture_x * depth);
+                     PixelAddress(surface, tile.picture_x, tile.picture_y));
   });
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   SDL_UnlockSurface(&surface);

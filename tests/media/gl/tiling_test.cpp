@@ -11,6 +11,12 @@ namespace {
 
 using ::testing::FieldsAre;
 
+/// The index of (x, y) in a row-major grid `width` wide.
+std::size_t Cell(int x, int y, int width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+         static_cast<std::size_t>(x);
+}
+
 TEST(Tiling, WidePicturesShareTexturesBetweenTheirStrips) {
   const struct {
     int width, height;
@@ -41,9 +47,11 @@ constexpr int kSizes[][2] = {{5, 3},    {257, 10},  {10, 257},  {640, 100},
                              {97, 700}, {300, 280}, {513, 257}, {7, 600}};
 
 TEST(Tiling, EveryPixelIsUploadedWhereItIsLookedFor) {
-  for (const auto& [width, height] : kSizes) {
+  for (const auto& size : kSizes) {
+    const int width = size[0];
+    const int height = size[1];
     const TilingPlan plan = *PlanTiling(width, height);
-    std::vector<int> uploads(static_cast<std::size_t>(width * height));
+    std::vector<int> uploads(Cell(0, height, width));
     ForEachTile(plan, width, height, [&](const TilePlace& tile) {
       ASSERT_LT(tile.texture, plan.texture_count);
       ASSERT_LE(tile.x + tile.width, plan.texture_size);
@@ -53,7 +61,7 @@ TEST(Tiling, EveryPixelIsUploadedWhereItIsLookedFor) {
           const Texel texel = Locate(plan, tile.picture_x + x, tile.picture_y + y);
           ASSERT_THAT(texel, FieldsAre(tile.texture, tile.x + x, tile.y + y))
               << width << "x" << height;
-          ++uploads[static_cast<std::size_t>((tile.picture_y + y) * width + tile.picture_x + x)];
+          ++uploads[Cell(tile.picture_x + x, tile.picture_y + y, width)];
         }
       }
     });
@@ -63,7 +71,9 @@ TEST(Tiling, EveryPixelIsUploadedWhereItIsLookedFor) {
 
 TEST(Tiling, QuadsCoverTheAreaOnceFromTheTexelsThatHoldIt) {
   std::mt19937 random;
-  for (const auto& [width, height] : kSizes) {
+  for (const auto& picture : kSizes) {
+    const int width = picture[0];
+    const int height = picture[1];
     const TilingPlan plan = *PlanTiling(width, height);
     const auto size = static_cast<float>(plan.texture_size);
     for (int round = 0; round < 50; ++round) {
@@ -73,7 +83,7 @@ TEST(Tiling, QuadsCoverTheAreaOnceFromTheTexelsThatHoldIt) {
       const int h = 1 + static_cast<int>(random() % static_cast<unsigned>(height - sy));
       const int x = static_cast<int>(random() % 100) - 50;
       const int y = static_cast<int>(random() % 100) - 50;
-      std::vector<int> covered(static_cast<std::size_t>(w * h));
+      std::vector<int> covered(Cell(0, h, w));
       ForEachQuad(plan, sx, sy, w, h, x, y, [&](const Quad& quad) {
         EXPECT_EQ((quad.s1 - quad.s0) * size, static_cast<float>(quad.x1 - quad.x0));
         EXPECT_EQ((quad.t1 - quad.t0) * size, static_cast<float>(quad.y1 - quad.y0));
@@ -83,7 +93,7 @@ TEST(Tiling, QuadsCoverTheAreaOnceFromTheTexelsThatHoldIt) {
             << width << "x" << height << " from " << sx << "," << sy;
         for (int row = quad.y0; row < quad.y1; ++row) {
           for (int column = quad.x0; column < quad.x1; ++column) {
-            ++covered[static_cast<std::size_t>((row - y) * w + column - x)];
+            ++covered[Cell(column - x, row - y, w)];
           }
         }
         return true;
