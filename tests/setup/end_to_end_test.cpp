@@ -199,6 +199,27 @@ TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
   ExpectCleanEnd("Game.log");
 }
 
+TEST_F(EndToEnd, TheGameDrawsThroughOpenGlWhenThePlayerChoosesIt) {
+  constexpr Point kOpenGl = {32, 143}, kHardSpeed = {237, 309};
+  Job setup("./setup");
+  Settle();
+  Click({kVideo, kOpenGl, kHardSpeed, kSave});
+  ClickLast(kPlay);
+  WaitFor("the game", [] { return ReadFile("Game.log").find("Video") != std::string::npos; });
+  EXPECT_THAT(ReadFile("Game.log"), HasSubstr("Video 640x480, 32 bits, renderer 64."));
+
+  // The game paints its background (12, 16, 40) all over, and the ball and the text on it.
+  Xdotool("search --sync --onlyvisible --name 'sample game$'");
+  WaitFor("the background", [this] {
+    const std::string corner = Pixels({630, 470}, 1, 1);
+    return corner.size() >= 3 && corner.substr(0, 3) == "\x28\x10\x0C";
+  });
+  Xdotool("mousemove 320 240 keydown Escape");
+  EXPECT_EQ(setup.Finish(), "");
+  Xdotool("keyup Escape");
+  ExpectCleanEnd("Game.log");
+}
+
 TEST_F(EndToEnd, ItRunsWithoutSoundAndEscapeEndsItWithoutSaving) {
   Job setup("SDL_AUDIODRIVER=none ./setup");
   Settle();
