@@ -77,7 +77,10 @@ void Quillmar_IPrimitives::Unlock(SDL_Surface* surface) {
 void Quillmar_IPrimitives::PutPixel(SDL_Surface* surface, int x, int y, Uint32 color, char lock) {
   if (!surface || !Contains(surface->clip_rect, x, y)) return;
   const CursorGuard guard(surface, Box(x, y, x, y));
-  if (IsTextured(*surface)) {
+  // A locked screen is a picture that its unlock draws again, over any point drawn meanwhile, so
+  // the point goes into the picture.
+  const bool locked_screen = surface == Quillmar.screen && surface->locked;
+  if (IsTextured(*surface) && !locked_screen) {
     if (surface == Quillmar.screen) qlmGL_DrawPoint(x, y, color);
     return;
   }

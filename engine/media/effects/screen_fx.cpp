@@ -35,14 +35,11 @@ struct Transform {
   enum class Place { kAtCorner, kMirrorLeftRight, kMirrorUpDown } place = Place::kAtCorner;
 };
 
-/// The size of the area that `from` names, uncut.
-std::pair<int, int> AreaSize(const SDL_Surface& source, const SDL_Rect* from) {
-  return from ? std::pair<int, int>{from->w, from->h} : std::pair<int, int>{source.w, source.h};
-}
-
-SDL_Surface* DrawTransformed(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* target,
-                             SDL_Rect* to, const Transform& transform) {
-  const auto [width, height] = AreaSize(*source, from);
+/// `area` is the one that the software effects take, so that both put the result in one place.
+SDL_Surface* DrawTransformed(SDL_Surface* source, SDL_Rect area, SDL_Surface* target, SDL_Rect* to,
+                             const Transform& transform) {
+  const int width = area.w;
+  const int height = area.h;
   qlmGL_SaveBlitState();
   qlmGL_SetBlitScale(transform.scale_x, transform.scale_y);
   if (transform.rotation != 0) qlmGL_SetBlitRotation(transform.rotation);
@@ -62,7 +59,7 @@ SDL_Surface* DrawTransformed(SDL_Surface* source, const SDL_Rect* from, SDL_Surf
     mirrored = MakeRect(mirrored.x, mirrored.y + height, 0, 0);
   }
   SDL_Rect* place = transform.place == Transform::Place::kAtCorner ? to : &mirrored;
-  SDL_BlitSurface(source, const_cast<SDL_Rect*>(from), Quillmar.screen, place);
+  SDL_BlitSurface(source, &area, Quillmar.screen, place);
   qlmGL_RestoreBlitState();
   return target;
 }
@@ -74,7 +71,7 @@ SDL_Surface* Apply(SDL_Surface* source, const SDL_Rect* from, SDL_Surface* targe
                    const Transform& transform, Make make) {
   if (!source || source == target) return nullptr;
   if (target && Quillmar.IsOpenGL() && qlmGL_HasTexture(source)) {
-    return DrawTransformed(source, from, target, to, transform);
+    return DrawTransformed(source, AreaWithin(*source, from), target, to, transform);
   }
   if (source->format->BitsPerPixel < 8) return nullptr;
 
@@ -123,10 +120,10 @@ SDL_Surface* Quillmar_IScreenFX::ZoomToSize(SDL_Surface* source, const SDL_Rect*
                                             int width, int height, SDL_Surface* target,
                                             SDL_Rect* to) {
   Transform zoom{.smooth = smooth};
-  if (const auto [area_width, area_height] = source ? AreaSize(*source, from) : std::pair{0, 0};
-      area_width > 0 && area_height > 0) {
-    zoom.scale_x = static_cast<float>(width) / static_cast<float>(area_width);
-    zoom.scale_y = static_cast<float>(height) / static_cast<float>(area_height);
+  if (const SDL_Rect area = source ? AreaWithin(*source, from) : SDL_Rect{};
+      area.w > 0 && area.h > 0) {
+    zoom.scale_x = static_cast<float>(width) / static_cast<float>(area.w);
+    zoom.scale_y = static_cast<float>(height) / static_cast<float>(area.h);
   }
   return Apply(source, from, target, to, zoom, [&](SDL_Surface& picture, const SDL_Rect& area) {
     return Scaled(picture, area, smooth, width, height);

@@ -24,7 +24,9 @@ void Switch(const Functions& gl, GLint& cached, bool on, GLenum capability) {
 
 }  // namespace
 
-void StateCache::Forget() { blend_ = texture_ = source_factor_ = target_factor_ = kUnknown; }
+void StateCache::Forget() {
+  blend_ = texturing_ = texture_ = source_factor_ = target_factor_ = kUnknown;
+}
 
 void StateCache::Blend(const Functions& gl, bool on) { Switch(gl, blend_, on, GL_BLEND); }
 

@@ -40,7 +40,7 @@ struct Functions;
 /// OpenGL's state as the driver last set it, so that it is set only when it changes.
 class StateCache {
  public:
-  /// At every video mode: blending, the bound texture and the blend factors are unknown again.
+  /// At every video mode all is unknown again: SDL may keep the OpenGL context of the last one.
   void Forget();
 
   void Blend(const Functions& gl, bool on);

@@ -163,12 +163,13 @@ int CopyFromScreen(const SDL_Rect& from, SDL_Surface& target, const SDL_Rect& to
   gl.ReadPixels(area.x, read_back.h - area.y - area.h, area.w, area.h, GL_RGB, GL_UNSIGNED_BYTE,
                 read_back.pixels);
   PackRows(gl, 0);
-  // OpenGL gives the lowest row first.
+  // OpenGL gives the lowest row first. The areas are cut already, and the target's clip rectangle
+  // must not cut them again: for the screen it says where to draw, not what to fetch.
   const SoftwareView view(&target);
   for (int row = 0; row < area.h; ++row) {
     SDL_Rect line = MakeRect(0, area.h - 1 - row, area.w, 1);
-    SDL_Rect place = MakeRect(to.x + area.x - from.x, to.y + area.y - from.y + row, 0, 0);
-    if (SDL_UpperBlit(&read_back, &line, &target, &place) < 0) return -1;
+    SDL_Rect place = MakeRect(to.x + area.x - from.x, to.y + area.y - from.y + row, area.w, 1);
+    if (SDL_LowerBlit(&read_back, &line, &target, &place) < 0) return -1;
   }
   return 0;
 }
@@ -210,7 +211,9 @@ int LockHardwareSurface(SDL_Surface* surface) {
                      PixelAddress(read_back, 0, bottom));
   }
   const SoftwareView view(surface);
-  SDL_BlitSurface(&read_back, nullptr, surface, nullptr);
+  SDL_Rect whole = WholeOf(read_back);  // All of it, whatever the screen's clip rectangle.
+  SDL_Rect place = whole;
+  SDL_LowerBlit(&read_back, &whole, surface, &place);
   return 0;
 }
 

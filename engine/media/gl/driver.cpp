@@ -280,11 +280,14 @@ SDL_Surface* DisplayFormatAlpha(SDL_Surface* source) {
 
 void FreeSurface(SDL_Surface* surface) {
   if (!surface || IsScreen(surface)) return;
-  if (surface->refcount == 1) {
-    DetachTextureSet(*surface);
-    if (TheDevice().hardware.erase(surface)) surface->flags &= ~kHardware;
+  if (surface->refcount > 1) {
+    const SoftwareView view(surface);  // SDL only counts down: the surface lives on.
+    SDL_FreeSurface(surface);
+    return;
   }
-  const SoftwareView view(surface);
+  DetachTextureSet(*surface);
+  TheDevice().hardware.erase(surface);
+  surface->flags &= ~kHardware;  // Plain memory to SDL; no view may touch it once freed.
   SDL_FreeSurface(surface);
 }
 
@@ -363,6 +366,10 @@ int CopyClippedFromScreen(SDL_Surface* screen, SDL_Rect* from, SDL_Surface* targ
 int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
   if (!source || !target) {
     SDL_SetError("SDL_UpperBlit: passed a NULL surface");
+    return -1;
+  }
+  if (source->locked || target->locked) {  // As SDL refuses it: the unlock would undo the blit.
+    SDL_SetError("Surfaces must not be locked during blit");
     return -1;
   }
   // What SDL would ask a driver that blits onto video memory: this one takes all such blits.

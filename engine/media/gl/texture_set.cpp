@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "core/video/pixel_format.h"
 #include "media/gl/device.h"
@@ -44,8 +45,11 @@ OwnedSurface ConvertForUpload(SDL_Surface& surface, const Device& device) {
   // SDL's conversion into a format with alpha keeps the key in force, so keyed pixels stay 0.
   const bool alpha = surface.format->Amask != 0 || surface.flags & SDL_SRCCOLORKEY;
   const SoftwareView view(&surface);
+  // SDL would write a surface alpha into the copy's alpha channel, and every draw applies it.
+  const Uint8 surface_alpha = std::exchange(surface.format->alpha, Uint8{SDL_ALPHA_OPAQUE});
   OwnedSurface copy(
       SDL_ConvertSurface(&surface, (alpha ? device.rgba32 : device.rgb24)->format, 0));
+  surface.format->alpha = surface_alpha;
   if (!copy) return nullptr;
   SDL_SetAlpha(copy.get(), 0, SDL_ALPHA_OPAQUE);
   SDL_SetColorKey(copy.get(), 0, 0);
@@ -130,6 +134,7 @@ void DeleteTextures(TextureSet& set) {
 }
 
 void MarkDirty(SDL_Surface& surface, const SDL_Rect* area) {
+  if (area && (area->w == 0 || area->h == 0)) return;  // Marked so, a dirty set would seem clean.
   if (TextureSet* set = SetOf(&surface)) {
     set->dirty =
         area ? *area
