@@ -200,7 +200,8 @@ TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
 }
 
 TEST_F(EndToEnd, TheGameDrawsThroughOpenGlWhenThePlayerChoosesIt) {
-  constexpr Point kOpenGl = {32, 143}, kHardSpeed = {237, 309};
+  constexpr Point kOpenGl = {32, 143};
+  constexpr Point kHardSpeed = {237, 309};
   // Mesa's driver leaves allocations behind when it is unloaded, and a leak checker can then tell
   // them from nobody's. The OpenGL tests keep it loaded, and check the renderer for leaks there.
   Job setup("LSAN_OPTIONS=detect_leaks=0 ./setup");

@@ -269,7 +269,7 @@ TEST_F(GlBlit, PixelsPutBetweenALockAndItsUnlockStay) {
   IPrimitives->PutPixel(Quillmar.screen, 3, 1, Color(*Quillmar.screen, 'B'), 1);
   IPrimitives->Unlock(Quillmar.screen);
   EXPECT_THAT(Screen({0, 0, 5, 2}), ElementsAre(".....", ".RGB."));
-  EXPECT_EQ(IPrimitives->GetPixel(Quillmar.screen, 2, 1, 0), 0x00FF00u);
+  EXPECT_EQ(IPrimitives->GetPixel(Quillmar.screen, 2, 1, 0), 0x00FF00U);
 }
 
 TEST_F(GlBlit, ReadsAScreenPixelFromItsOwnRowAndKeepsTheFourthByte) {

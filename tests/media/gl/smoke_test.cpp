@@ -13,7 +13,7 @@ TEST_F(GlSmoke, APictureLandsOnTheScreen) {
   SDL_Rect place{2, 3, 0, 0};
   ASSERT_EQ(SDL_BlitSurface(picture.get(), nullptr, Quillmar.screen, &place), 0);
   EXPECT_THAT(Screen({1, 2, 5, 4}), ElementsAre(".....", ".RGB.", ".YMC.", "....."));
-  EXPECT_EQ(FramePixel(2, 3), 0x0000FFu);
+  EXPECT_EQ(FramePixel(2, 3), 0x0000FFU);
 }
 
 }  // namespace
