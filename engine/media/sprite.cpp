@@ -29,9 +29,9 @@ std::shared_ptr<SpriteSheet> MakeSheet(const StoredPicture& stored, const LogSou
   SurfacePtr surface = MakeKeyedSurface(stored, kSheetRules);
   if (!surface) return nullptr;
   FitToScreen(surface, &source);
-  SurfacePtr software_copy = Quillmar.IsOpenGL()
-                                 ? CopySurface(*surface, surface->flags & ~Uint32{SDL_HWSURFACE})
-                                 : nullptr;
+  // Asked for with its key or alpha among the flags, the copy would go to video memory too. SDL's
+  // conversion gives it both anyway.
+  SurfacePtr software_copy = Quillmar.IsOpenGL() ? CopySurface(*surface, SDL_SWSURFACE) : nullptr;
   return std::make_shared<SpriteSheet>(
       SpriteSheet{Picture(std::move(surface)), std::move(software_copy)});
 }

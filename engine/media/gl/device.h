@@ -17,11 +17,14 @@ struct VideoDriver;
 
 namespace qlm::gl {
 
-/// Frees a surface with SDL's own call: for the driver's own surfaces, which have no textures.
-struct FreeSurface {
+/// What marks a surface as lying in video memory.
+constexpr Uint32 kHardware = SDL_HWSURFACE | SDL_HWACCEL;
+
+/// Frees a surface with SDL's own call: for the driver's own surfaces, once they have no textures.
+struct FreeWithSdl {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
-using OwnedSurface = std::unique_ptr<SDL_Surface, FreeSurface>;
+using OwnedSurface = std::unique_ptr<SDL_Surface, FreeWithSdl>;
 
 /// A video mode of the driver: the OpenGL window and the screen surface that stands for it.
 struct Window {
@@ -34,7 +37,9 @@ struct Window {
 struct Device {
   const VideoDriver* beneath = nullptr;  ///< The driver that had the video layer before.
   std::optional<Window> window;
-  /// Those that the driver marked as being in video memory, with or without textures for now.
+  /// Those that the driver marked as being in video memory, with or without textures for now. Each
+  /// stays here until it is freed through the video layer, which is why every file that frees
+  /// surfaces includes <Quillmar/VideoLayer.h>.
   std::unordered_set<SDL_Surface*> hardware;
   OwnedSurface rgb24;  ///< Of no size: the formats that textures are sent in.
   OwnedSurface rgba32;
@@ -63,7 +68,6 @@ class SoftwareView {
   SoftwareView& operator=(const SoftwareView&) = delete;
 
  private:
-  static constexpr Uint32 kHardware = SDL_HWSURFACE | SDL_HWACCEL;
   SDL_Surface* surfaces_[2];
   Uint32 taken_[2] = {};
 };

@@ -2,6 +2,7 @@
 
 #include "media/gl/driver.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -16,7 +17,6 @@
 namespace qlm::gl {
 namespace {
 
-constexpr Uint32 kHardware = SDL_HWSURFACE | SDL_HWACCEL;
 constexpr Uint32 kRed = 0x000000FF;  // The upload formats' masks: bytes R, G, B, A.
 constexpr Uint32 kGreen = 0x0000FF00;
 constexpr Uint32 kBlue = 0x00FF0000;
@@ -118,6 +118,26 @@ void ClearToBlack(const Window& window, bool double_buffered) {
   }
 }
 
+/// `value` of `bits` bits, repeated to fill a byte, so that all ones become 255.
+Uint8 Spread(int value, int bits) {
+  int spread = 0;
+  for (int shift = 8 - bits; shift > -bits; shift -= bits) {
+    spread |= shift >= 0 ? value << shift : value >> -shift;
+  }
+  return static_cast<Uint8>(spread);
+}
+
+/// The palette that SDL gives a new screen of 8 bits: 3 bits of red, 3 of green and 2 of blue.
+void SetFirstPalette(SDL_Surface& screen) {
+  if (screen.format->BitsPerPixel != 8) return;
+  std::array<SDL_Color, 256> colors{};
+  for (int i = 0; i < 256; ++i) {
+    colors[static_cast<std::size_t>(i)] = {Spread(i >> 5, 3), Spread(i >> 2 & 7, 3),
+                                           Spread(i & 3, 2), 0};
+  }
+  SDL_SetColors(&screen, colors.data(), 0, static_cast<int>(colors.size()));
+}
+
 /// The window and its screen surface, once SDL has opened the OpenGL window.
 std::optional<Window> OpenWindow(const SDL_Surface& opened, int depth, bool double_buffered) {
   Window window;
@@ -134,6 +154,7 @@ std::optional<Window> OpenWindow(const SDL_Surface& opened, int depth, bool doub
     SDL_SetError("Couldn't load GL function: %s\n", missing);
     return std::nullopt;
   }
+  SetFirstPalette(*window.screen);
   window.screen->flags =
       opened.flags | SDL_HWSURFACE | SDL_OPENGL | (double_buffered ? SDL_DOUBLEBUF : 0);
   return window;
@@ -243,13 +264,20 @@ int Flip(SDL_Surface*) {
 
 SDL_Surface* CreateSurface(Uint32 flags, int width, int height, int depth, Uint32 red, Uint32 green,
                            Uint32 blue, Uint32 alpha) {
-  SDL_Surface* surface = SDL_CreateRGBSurface(flags & ~Uint32{SDL_HWSURFACE}, width, height, depth,
-                                              red, green, blue, alpha);
-  return WantsVideoMemory(flags) ? MarkHardware(surface) : surface;
+  if (!WantsVideoMemory(flags)) {
+    return SDL_CreateRGBSurface(flags, width, height, depth, red, green, blue, alpha);
+  }
+  // As SDL has it, video memory holds the screen's format, or with alpha the one sent to OpenGL.
+  const SDL_PixelFormat& format = *(alpha ? TheDevice().rgba32 : TheWindow()->screen)->format;
+  return MarkHardware(SDL_CreateRGBSurface(flags & ~Uint32{SDL_HWSURFACE}, width, height,
+                                           format.BitsPerPixel, format.Rmask, format.Gmask,
+                                           format.Bmask, format.Amask));
 }
 
 SDL_Surface* ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Uint32 flags) {
   if (!source) return nullptr;
+  // A conversion reads pixels, and the screen's are only there after a lock has read them back.
+  if (IsScreen(source)) LockHardwareSurface(source);
   const SoftwareView view(source);
   SDL_Surface* surface =
       kSoftwareDriver.convert_surface(source, format, flags & ~Uint32{SDL_HWSURFACE});
@@ -330,16 +358,19 @@ int SetAlpha(SDL_Surface* surface, Uint32 flags, Uint8 alpha) {
   return SDL_SetAlpha(surface, flags, alpha);
 }
 
-int SetColors(SDL_Surface* surface, SDL_Color* colors, int first, int count) {
-  if (IsScreen(surface)) return 0;  // The frame buffer has no palette to set.
-  if (surface) MarkDirty(*surface, nullptr);
-  return SDL_SetColors(surface, colors, first, count);
+int SetPalette(SDL_Surface* surface, int flags, SDL_Color* colors, int first, int count) {
+  if (!IsScreen(surface)) {
+    if (surface) MarkDirty(*surface, nullptr);
+    return SDL_SetPalette(surface, flags, colors, first, count);
+  }
+  // The frame buffer has no palette to set, so the physical one is never set as asked. The logical
+  // one maps the colours that are drawn.
+  if (flags & SDL_LOGPAL) SDL_SetPalette(surface, SDL_LOGPAL, colors, first, count);
+  return 0;
 }
 
-int SetPalette(SDL_Surface* surface, int flags, SDL_Color* colors, int first, int count) {
-  if (IsScreen(surface)) return 0;
-  if (surface) MarkDirty(*surface, nullptr);
-  return SDL_SetPalette(surface, flags, colors, first, count);
+int SetColors(SDL_Surface* surface, SDL_Color* colors, int first, int count) {
+  return SetPalette(surface, SDL_LOGPAL | SDL_PHYSPAL, colors, first, count);
 }
 
 /// A blit that SDL's blitters do in plain memory, the target being marked as changed.
@@ -363,6 +394,14 @@ int CopyClippedFromScreen(SDL_Surface* screen, SDL_Rect* from, SDL_Surface* targ
   return areas.to.w ? CopyFromScreen(areas.from, *target, areas.to) : 0;
 }
 
+/// The screen's pixels are only kept around a lock: first fetch what is to be drawn, then draw it
+/// like any picture, cut and transformed as pictures are.
+int BlitScreenToScreen(SDL_Surface* screen, SDL_Rect* from, SDL_Rect* to) {
+  const SDL_Rect area = Intersection(from ? *from : WholeOf(*screen), WholeOf(*screen));
+  if (area.w && CopyFromScreen(area, *screen, area) < 0) return -1;
+  return BlitToScreen(screen, from, to);
+}
+
 int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
   if (!source || !target) {
     SDL_SetError("SDL_UpperBlit: passed a NULL surface");
@@ -376,15 +415,7 @@ int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect
   if (target->flags & SDL_HWSURFACE) source->flags |= SDL_HWACCEL;
   const bool from_screen = IsScreen(source);
   if (IsScreen(target)) {
-    if (!from_screen) return BlitToScreen(source, from, to);
-    // The screen's pixels are only kept around a lock: first fetch what is to be drawn.
-    const BlitAreas areas = ClipBlit(*source, from, target->clip_rect, to);
-    if (to) *to = areas.to;
-    if (areas.to.w == 0 || CopyFromScreen(areas.from, *source, areas.from) < 0) {
-      return areas.to.w ? -1 : 0;
-    }
-    SDL_Rect place = areas.to;
-    return BlitToScreen(source, &areas.from, &place);
+    return from_screen ? BlitScreenToScreen(source, from, to) : BlitToScreen(source, from, to);
   }
   if (from_screen) return CopyClippedFromScreen(source, from, target, to);
   return BlitInMemory(source, from, target, to, false);

@@ -3,6 +3,7 @@
 #include <Quillmar/OpenGL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <utility>
 
@@ -20,15 +21,11 @@ std::unique_ptr<TextureSet> NewTextureSet(const SDL_Surface& surface) {
         TextureSet{.plan = *plan,
                    .names = std::vector<GLuint>(static_cast<std::size_t>(plan->texture_count))});
   } catch (const std::bad_alloc&) {
+    if (plan->mode == Tiling::kGrid) {
+      std::fputs("qlmGL: INTERNAL ERROR: Failed to allocate texture name table!\n", stderr);
+    }
     return nullptr;
   }
-}
-
-bool HasFormat(const SDL_PixelFormat& format, const SDL_Surface& model) {
-  const SDL_PixelFormat& wanted = *model.format;
-  return format.BytesPerPixel == wanted.BytesPerPixel && format.Rmask == wanted.Rmask &&
-         format.Gmask == wanted.Gmask && format.Bmask == wanted.Bmask &&
-         format.Amask == wanted.Amask;
 }
 
 /// Whether OpenGL can take the pixels as they are: packed rows of bytes R, G, B (and A).
@@ -37,7 +34,7 @@ bool IsUploadable(const SDL_Surface& surface, const Device& device) {
   const bool alpha = format.Amask != 0;
   if (surface.flags & SDL_SRCCOLORKEY && !alpha) return false;
   if (format.BytesPerPixel * surface.w != surface.pitch) return false;
-  return HasFormat(format, alpha ? *device.rgba32 : *device.rgb24);
+  return SameLayout(format, *(alpha ? device.rgba32 : device.rgb24)->format);
 }
 
 /// A copy in an upload format, with keyed pixels fully transparent and black.
@@ -130,16 +127,12 @@ void DeleteTextures(TextureSet& set) {
     }
   }
   std::ranges::fill(set.names, GLuint{0});
-  set.dirty = {};
+  set.dirty = false;
 }
 
 void MarkDirty(SDL_Surface& surface, const SDL_Rect* area) {
-  if (area && (area->w == 0 || area->h == 0)) return;  // Marked so, a dirty set would seem clean.
-  if (TextureSet* set = SetOf(&surface)) {
-    set->dirty =
-        area ? *area
-             : SDL_Rect{0, 0, static_cast<Uint16>(surface.w), static_cast<Uint16>(surface.h)};
-  }
+  if (area && (area->w == 0 || area->h == 0)) return;
+  if (TextureSet* set = SetOf(&surface)) set->dirty = true;
 }
 
 Textures::Textures(TextureSet* set, std::unique_ptr<TextureSet> temporary)
@@ -155,7 +148,7 @@ Textures RefreshTextures(SDL_Surface* surface) {
   TextureSet* set = SetOf(surface);
   std::unique_ptr<TextureSet> temporary;
   if (set) {
-    if (set->dirty.w != 0) {
+    if (set->dirty) {
       DeleteTextures(*set);
     } else if (set->IsUploaded()) {
       return {set, nullptr};

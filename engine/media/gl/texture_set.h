@@ -19,7 +19,7 @@ namespace qlm::gl {
 struct TextureSet {
   TilingPlan plan;
   std::vector<GLuint> names;  ///< 0 for a texture not made yet.
-  SDL_Rect dirty{};           ///< What changed since the upload; w 0 when nothing did.
+  bool dirty = false;         ///< Whether the pixels changed since the upload.
 
   bool IsUploaded() const;
 };
@@ -36,7 +36,7 @@ void DetachTextureSet(SDL_Surface& surface);
 /// Deletes the set's textures; their names are forgotten.
 void DeleteTextures(TextureSet& set);
 
-/// Has the surface's set uploaded again: `area`, or all of it when null, has changed.
+/// Has the surface's set uploaded again, because `area` of it (all of it when null) has changed.
 void MarkDirty(SDL_Surface& surface, const SDL_Rect* area);
 
 /// A texture set that is up to date, for one draw. A set made only for it is deleted with it.
@@ -58,8 +58,9 @@ class Textures {
   std::unique_ptr<TextureSet> temporary_;
 };
 
-/// Uploads what has changed of `surface`: its kept set, or a temporary one for a surface that
-/// keeps none. A surface in video memory gets a set to keep. @return Nothing on failure.
+/// Uploads all of `surface` when it changed or was never uploaded: into its kept set, or a
+/// temporary one for a surface that keeps none. A surface in video memory gets a set to keep.
+/// @return Nothing on failure.
 Textures RefreshTextures(SDL_Surface* surface);
 
 }  // namespace qlm::gl

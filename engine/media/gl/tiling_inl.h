@@ -61,13 +61,14 @@ inline Cut CutAt(float start, float end, int cell, int origin, int length, int s
   return cut;
 }
 
-/// Draws a span of strips, along the strips' long side, for columns and bands alike.
-/// `along` are the coordinates across the strips (x for columns), `across` those along them.
+/// Draws the strips that the span from `start` of `length` pixels crosses, for columns and bands
+/// alike: for columns the span runs along x, and `across_from` and `across_to` are the texture
+/// coordinates of the area's top and bottom within a strip (for bands, its left and right).
 template <class Draw>
 void ForEachStrip(const TilingPlan& plan, int start, int length, int origin, float across_from,
-                  float across_to, int strip_height, Draw draw) {
+                  float across_to, int strip_breadth, Draw draw) {
   const float q = 1.0F / static_cast<float>(plan.texture_size);
-  const float step = static_cast<float>(strip_height) * q;
+  const float step = static_cast<float>(strip_breadth) * q;  // How far apart strips lie.
   const float first = static_cast<float>(start) * q;
   const float last = static_cast<float>(start + length) * q;
   const int strip = static_cast<int>(std::floor(first));

@@ -324,6 +324,25 @@ TEST_F(GlBlit, CopiesFromTheScreenUpright) {
   EXPECT_THAT(Screen({29, 29, 4, 4}), ElementsAre("....", ".CM.", ".WR.", "...."));
 }
 
+TEST_F(GlBlit, TheScreenConvertedOrTransformedOntoItselfShowsWhatIsOnIt) {
+  Blit(Paint({"RG", "BY"}, 24).get(), 2, 2);
+  const SurfacePtr copy(SDL_DisplayFormat(Quillmar.screen));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_THAT(Look(copy.get(), {1, 1, 4, 4}), ElementsAre("....", ".RG.", ".BY.", "...."));
+
+  // Unscaled, but cut only by the window, like any transformed picture.
+  const SDL_Rect clip = {30, 30, 20, 10};
+  SDL_SetClipRect(Quillmar.screen, &clip);
+  qlmGL_SetBlitScale(0, 0);
+  SDL_Rect from = {2, 2, 2, 2};
+  SDL_Rect place = {10, 10, 0, 0};
+  EXPECT_EQ(SDL_BlitSurface(Quillmar.screen, &from, Quillmar.screen, &place), 0);
+  qlmGL_ResetBlitState();
+  SDL_SetClipRect(Quillmar.screen, nullptr);
+  EXPECT_THAT(place, FieldsAre(10, 10, 2, 2));
+  EXPECT_THAT(Screen({9, 9, 4, 4}), ElementsAre("....", ".RG.", ".BY.", "...."));
+}
+
 TEST_F(GlBlit, RefusesToBlitWithALockedSurface) {
   const SurfacePtr picture = InVideoMemory(Paint({"G"}, 24));
   for (SDL_Surface* locked : {Quillmar.screen, picture.get()}) {

@@ -88,10 +88,34 @@ TEST_F(GlDriver, GivesTheScreenTheMasksOfItsDepthInVideoMemory) {
     EXPECT_EQ(SDL_GetVideoSurface(), screen);
     EXPECT_EQ(SDL_GetVideoInfo()->vfmt, screen->format);
     EXPECT_EQ(qlmGL_HasTexture(Quillmar.screen), 1);
-    if (depth == 8) continue;  // Its palette is all black: the frame buffer has none to set.
     SDL_Rect area = {1, 1, 1, 1};
     SDL_FillRect(Quillmar.screen, &area, Color(*Quillmar.screen, 'Y'));
     EXPECT_THAT(Screen({0, 0, 3, 2}), ElementsAre("...", ".Y.")) << depth;
+  }
+}
+
+TEST_F(GlDriver, GivesNewSurfacesInVideoMemoryTheScreensFormatOrTheOneSentWithAlpha) {
+  const struct {
+    Uint32 flags;
+    int depth;
+    Uint32 red, alpha;
+    bool in_video_memory;
+    int depth_made;
+    Uint32 red_made, alpha_made;
+  } cases[] = {
+      {SDL_SWSURFACE, 16, 0, 0, false, 16, 0xF800, 0},
+      {SDL_HWSURFACE, 16, 0, 0, true, 32, 0xFF0000, 0},
+      {SDL_SRCCOLORKEY, 24, 0x0000FF, 0, true, 32, 0xFF0000, 0},
+      {SDL_SRCALPHA, 32, 0x00FF0000, 0xFF000000, true, 32, 0x000000FF, 0xFF000000},
+  };
+  for (const auto& [flags, depth, red, alpha, in_video_memory, depth_made, red_made, alpha_made] :
+       cases) {
+    const SurfacePtr surface(SDL_CreateRGBSurface(flags, 4, 4, depth, red, 0, 0, alpha));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ((surface->flags & SDL_HWSURFACE) != 0, in_video_memory) << flags;
+    EXPECT_EQ(surface->format->BitsPerPixel, depth_made) << flags;
+    EXPECT_EQ(surface->format->Rmask, red_made) << flags;
+    EXPECT_EQ(surface->format->Amask, alpha_made) << flags;
   }
 }
 
@@ -172,14 +196,19 @@ TEST_F(GlDriver, DrawsAfreshInTheWindowThatSdlKeepsForTheNextMode) {
   EXPECT_THAT(Screen({0, 0, 5, 1}), ElementsAre("WW.G."));
 }
 
-TEST_F(GlDriver, SetsNoColorsOfTheScreen) {
+TEST_F(GlDriver, TakesColorsOfTheScreenOnlyForItsLogicalPalette) {
   SDL_Surface* screen = SetMode(16, 16, 8);
   ASSERT_NE(screen, nullptr);
   const SDL_Color before = screen->format->palette->colors[3];
   SDL_Color red = {255, 0, 0, 0};
-  EXPECT_EQ(SDL_SetColors(screen, &red, 3, 1), 0);
-  EXPECT_EQ(SDL_SetPalette(screen, SDL_LOGPAL | SDL_PHYSPAL, &red, 3, 1), 0);
+  EXPECT_EQ(SDL_SetPalette(screen, SDL_PHYSPAL, &red, 3, 1), 0);
   EXPECT_EQ(std::memcmp(&screen->format->palette->colors[3], &before, sizeof before), 0);
+
+  EXPECT_EQ(SDL_SetColors(screen, &red, 3, 1), 0);  // The frame buffer has no palette to set.
+  EXPECT_EQ(std::memcmp(&screen->format->palette->colors[3], &red, sizeof red), 0);
+  SDL_Rect area = {1, 1, 1, 1};
+  SDL_FillRect(screen, &area, 3);
+  EXPECT_THAT(Screen({0, 0, 3, 2}), ElementsAre("...", ".R."));
 }
 
 TEST_F(GlDriver, FollowsTheRendererFromOneModeToTheNext) {
