@@ -34,9 +34,10 @@ constexpr Service ServiceAt() {
 
 /// In the order of their creation: each may use those before it for as long as it lives.
 constexpr Service kServices[] = {
-    ServiceAt<IStuffDPF>(),   ServiceAt<IImage>(),  ServiceAt<ICursor>(),
-    ServiceAt<IPrimitives>(), ServiceAt<IButton>(), ServiceAt<IScreenFX>(),
-    ServiceAt<ITimeSystem>(), ServiceAt<IVideo>(),  ServiceAt<ISoundFX>(),
+    ServiceAt<IStuffDPF>(),   ServiceAt<IImage>(),   ServiceAt<ICursor>(),
+    ServiceAt<IPrimitives>(), ServiceAt<IButton>(),  ServiceAt<IScreenFX>(),
+    ServiceAt<ITimeSystem>(), ServiceAt<INetwork>(), ServiceAt<IVideo>(),
+    ServiceAt<ISoundFX>(),
 };
 
 void DestroyServices() {

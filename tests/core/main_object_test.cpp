@@ -3,6 +3,8 @@
 
 #include "core/crc32.h"
 #include "core/handles.h"
+#include "core/internals.h"
+#include "core/net/network_state.h"
 #include "support/engine_test.h"
 
 namespace qlm::test {
@@ -32,11 +34,15 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
                                   " . [IButton] Interfaz created.\n"
                                   " . [IScreenFX] Interfaz created.\n"
                                   " . [ITimeSystem] Interfaz created.\n"
+                                  // The network layer, made here, writes no line of its own.
                                   " . [IVideo] Interfaz created.\n"
                                   " . [ISoundFX] Interfaz created.\n"
                                   "\n . Quillmar successfully initiated.\n"));
   EXPECT_EQ(Quillmar.initticks, ticks);
+  EXPECT_TRUE(IStuffDPF && IImage && ICursor && IPrimitives && IButton && IScreenFX &&
+              ITimeSystem && INetwork && IVideo && ISoundFX);
   ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  Internals::Of(*INetwork).initialised = true;  // So that it speaks as it goes.
 
   std::string layers;
   for (const char layer : std::string("01234567")) {
@@ -47,6 +53,8 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
   EXPECT_EQ(TakeLog(),
             " . [ISoundFX] Interfaz deleted.\n"
             " . [IVideo] Interfaz deleted.\n"
+            " . [INetwork:~INetwork()] Warning: INetwork is still initialized, use Quit() "
+            "method to do a safe exiting.\n"
             " . [ITimeSystem] Interfaz deleted.\n"
             " . [IScreenFX] Interfaz deleted.\n" +
                 layers +
@@ -57,7 +65,7 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
                 " . [IStuffDPF] Interfaz deleted.\n"
                 "\n . Quillmar successfully closed.\n\n");
   EXPECT_FALSE(IStuffDPF || IImage || ICursor || IPrimitives || IButton || IScreenFX ||
-               ITimeSystem || IVideo || ISoundFX);
+               ITimeSystem || INetwork || IVideo || ISoundFX);
   EXPECT_FALSE(Quillmar.screen || SDL_WasInit(SDL_INIT_EVERYTHING));
   EXPECT_EQ(Quillmar.initticks, ticks);
 }

@@ -10,6 +10,7 @@
 #include <Quillmar/ICursor.h>
 #include <Quillmar/IImage.h>
 #include <Quillmar/ILogSystem.h>
+#include <Quillmar/INetwork.h>
 #include <Quillmar/IPrimitives.h>
 #include <Quillmar/IScreenFX.h>
 #include <Quillmar/ISoundFX.h>

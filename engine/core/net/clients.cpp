@@ -1,0 +1,125 @@
+// The server's clients and socket sets: logging out, closing, rebuilding.
+
+#include <Quillmar/INetwork.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#include "core/log.h"
+#include "core/net/network_state.h"
+#include "core/net/packet.h"
+
+namespace qlm {
+namespace {
+
+constexpr int kNoClient = -1;
+constexpr int kEveryClient = -1;
+
+/// Takes the client at `index` out of the table, after telling it if `notify` is set.
+/// @return Its socket and name; no socket when there is no client at `index`.
+std::pair<SocketPtr, PeerName> Detach(NetworkState& net, int index, bool notify) {
+  // While senders wait, so that none of them is left with the socket that is about to close.
+  const MutexHold sending(net.send_mutex);
+  if (index < 0 || index >= net.client_count || !net.At(index).name[0]) return {};
+  ClientRecord& client = net.At(index);
+  if (notify) {
+    DataNet goodbye{.type = kLayerType,
+                    .command = kLoggedOut,
+                    .aux = 0,
+                    .size = 0,
+                    .checksum = 0,
+                    .payload = nullptr};
+    SendPacket(net, client.socket.get(), goodbye, kServerSide);
+  }
+  const std::lock_guard table(net.table_lock);
+  std::pair detached(std::move(client.socket), client.name);
+  std::move(net.clients.begin() + index + 1, net.clients.begin() + net.client_count,
+            net.clients.begin() + index);
+  net.At(--net.client_count) = {};
+  return detached;
+}
+
+/// LogoutClient. @return False when there was no client at `index`.
+bool Logout(Quillmar_INetwork& network, NetworkState& net, int index, bool notify) {
+  auto [socket, name] = Detach(net, index, notify);
+  if (!socket) return false;
+  const auto address = Shown(socket.get());
+  {
+    const MutexHold sockets(net.socket_mutex);
+    socket.reset();
+  }
+  const std::string_view text = NameText(name);
+  if (net.log) {
+    net.log->Msg(kLogWarning,
+                 " [SERVER] Info: client '%.*s' logged out,it was using socket 0x%jx.\n",
+                 static_cast<int>(text.size()), text.data(), address);
+  }
+  network.UpdateSocketSet();
+
+  std::array<char, kPeerNameSize + 1> payload{};
+  std::ranges::copy(text, payload.begin());
+  DataNet left{.type = kLayerType,
+               .command = kClientLeft,
+               .aux = 0,
+               .size = static_cast<Uint32>(text.size() + 1),
+               .checksum = 0,
+               .payload = payload.data()};
+  network.SendToClients(&left, kNoClient, kEveryClient);
+  return true;
+}
+
+}  // namespace
+}  // namespace qlm
+
+using namespace qlm;
+
+void Quillmar_INetwork::LogoutClient(int index, bool notify) {
+  Logout(*this, *state_, index, notify);
+}
+
+void Quillmar_INetwork::UpdateSocketSet() {
+  NetworkState& net = *state_;
+  const MutexHold sockets(net.socket_mutex);
+  const std::lock_guard table(net.table_lock);
+  net.server_set.reset();
+  net.server_set.reset(SDLNet_AllocSocketSet(net.client_count + 1));
+  if (!net.server_set) {
+    ILogSystem.Msg(kLogError, " . [Network->UpdateSocketSet()] Error: %s\n", SDL_GetError());
+    return;
+  }
+  if (net.server_socket) SDLNet_TCP_AddSocket(net.server_set.get(), net.server_socket.get());
+  for (int index = 0; index < net.client_count; ++index) {
+    if (net.At(index).socket)
+      SDLNet_TCP_AddSocket(net.server_set.get(), net.At(index).socket.get());
+  }
+}
+
+void Quillmar_INetwork::CloseServer() {
+  NetworkState& net = *state_;
+  if (net.server_thread) {
+    while (Logout(*this, net, 0, true)) continue;
+    {
+      const MutexHold sockets(net.socket_mutex);
+      net.server_set.reset();
+      net.server_socket.reset();
+    }
+    if (net.log) net.log->Msg(kLogWarning, " [SERVER] Info: Server closed.\n");
+  }
+  net.server_running = false;
+}
+
+void Quillmar_INetwork::CloseClient() {
+  NetworkState& net = *state_;
+  if (net.client_thread) {
+    {
+      const MutexHold sockets(net.socket_mutex);
+      net.client_set.reset();
+      net.client_socket.reset();
+    }
+    if (net.log) net.log->Msg(kLogWarning, " [CLIENT] Info: client closed.\n");
+    const MutexHold sending(net.send_mutex);
+    net.own_name = {};
+  }
+  net.client_running = false;
+}

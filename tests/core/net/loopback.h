@@ -1,0 +1,177 @@
+#pragma once
+
+// The network layer's tests: real TCP connections on the loopback interface, whose far ends the
+// tests read and decode by themselves, and stand-ins for the layer's threads.
+
+#include <Quillmar/INetwork.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/internals.h"
+#include "core/net/network_state.h"
+#include "support/files.h"
+
+namespace qlm::test {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+/// A packet as the far end of a connection reads it, decoded by the rules of the wire.
+struct Packet {
+  Uint8 type = 0;
+  Uint8 command = 0;
+  Uint16 aux = 0;
+  Uint32 size = 0;
+  Uint32 checksum = 0;
+  std::string payload;
+
+  /// The checksum that a packet with these fields must carry.
+  Uint32 ExpectedChecksum() const;
+};
+
+/// The aux values that a generator seeded with `seed` gives to `count` packets.
+std::vector<Uint16> AuxSequence(std::uint32_t seed, std::size_t count);
+
+/// The far end of a connection.
+class FarEnd {
+ public:
+  explicit FarEnd(int descriptor) : descriptor_(descriptor) {}
+  FarEnd(FarEnd&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  FarEnd& operator=(FarEnd&&) = delete;
+  ~FarEnd();
+
+  /// The next packet; none when the connection ends first, or nothing comes for 30 seconds.
+  std::optional<Packet> Receive();
+
+  /// Whether the connection ends here: the other side has closed it.
+  bool AtEnd();
+
+  /// Exactly `size` raw bytes, or fewer when the connection ends first.
+  std::string ReadRaw(std::size_t size);
+
+  /// Closes this end at once, with a reset: the other side's sends fail from then on.
+  void Reset();
+
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+/// A socket that listens on the loopback interface.
+class Listener {
+ public:
+  /// `receive_buffer`: the bytes that each connection's far end buffers; 0 for the host's choice.
+  explicit Listener(int receive_buffer = 0);
+  ~Listener();
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  /// A new connection: the near end as SDL_net's socket, and the far end.
+  std::pair<SocketPtr, FarEnd> Connect();
+
+  /// The same, with the near end as the host's own socket.
+  std::pair<FarEnd, FarEnd> ConnectPlain();
+
+ private:
+  int descriptor_;
+  Uint16 port_ = 0;
+};
+
+/// SDL_net's server socket, which cannot send: every send on it fails at once.
+SocketPtr DeafSocket();
+
+/// An SDL thread in the place of one of the layer's: it waits until it is released, then sets its
+/// thread state to "ended" and ends.
+class StandInThread {
+ public:
+  explicit StandInThread(std::atomic<std::uint8_t>& state);
+  ~StandInThread();
+  StandInThread(const StandInThread&) = delete;
+  StandInThread& operator=(const StandInThread&) = delete;
+
+  /// The thread, for the layer to own.
+  ThreadPtr Take() { return std::move(thread_); }
+  void Release();
+
+  /// Whether the thread has come to its end by itself.
+  bool Finished() const { return finished_; }
+
+ private:
+  static int Run(void* self);
+
+  std::atomic<std::uint8_t>& state_;
+  std::atomic<bool> finished_ = false;
+  int wake_[2] = {-1, -1};
+  char wake_byte_ = 0;
+  ThreadPtr thread_;
+};
+
+/// A calls of SDL_net's that opens, closes or sends, with the layer's mutexes that the calling
+/// thread held.
+struct LockedCall {
+  std::string function;
+  bool socket_mutex = false;
+  bool send_mutex = false;
+};
+
+/// A layer with its log and mutexes, its engine log, and connections to add to its client table.
+class NetworkTest : public ::testing::Test {
+ protected:
+  NetworkTest();
+  ~NetworkTest() override;
+
+  Quillmar_INetwork& network() { return *network_; }
+  NetworkState& net() { return Internals::Of(*network_); }
+
+  /// Connects a client, at the end of the table. @return Its far end.
+  FarEnd& AddClient(const char* name, std::uint32_t seed);
+
+  /// Whether the server's socket set holds these sockets and has room for no more.
+  bool ServerSetHoldsExactly(std::vector<TCPsocket> sockets);
+
+  /// An SDL thread for the layer's client or server, set to run.
+  void StartStandIn(bool server);
+  void ReleaseStandIns();
+
+  /// Deletes the layer, as the main object's Quit does.
+  void DeleteNetwork() { network_.reset(); }
+
+  /// What was logged since the last call, on the engine's log and on the layer's.
+  std::string TakeLog();
+  std::string TakeLayerLog();
+
+  /// Calls `on_delay` at each SDL_Delay, and counts them.
+  void OnDelay(std::function<void(int count)> action);
+  int Delays() const;
+
+  /// The calls of SDL_net's made while `action` runs.
+  std::vector<LockedCall> RecordCalls(const std::function<void()>& action);
+
+  ScratchFolder folder_;
+  std::filesystem::path log_path_ = std::filesystem::absolute("engine.log");
+  std::filesystem::path layer_log_path_ = std::filesystem::absolute("network.log");
+  Listener listener_;
+  std::deque<FarEnd> far_ends_;
+  std::deque<StandInThread> stand_ins_;
+
+ private:
+  std::optional<Quillmar_INetwork> network_;
+};
+
+}  // namespace qlm::test
