@@ -16,6 +16,22 @@ namespace {
 constexpr int kNoClient = -1;
 constexpr int kEveryClient = -1;
 
+/// UpdateSocketSet, for a caller that holds the socket mutex.
+void RebuildSocketSet(NetworkState& net) {
+  const std::lock_guard table(net.table_lock);
+  net.server_set.reset();
+  net.server_set.reset(SDLNet_AllocSocketSet(net.client_count + 1));
+  if (!net.server_set) {
+    ILogSystem.Msg(kLogError, " . [Network->UpdateSocketSet()] Error: %s\n", SDL_GetError());
+    return;
+  }
+  if (net.server_socket) SDLNet_TCP_AddSocket(net.server_set.get(), net.server_socket.get());
+  for (int index = 0; index < net.client_count; ++index) {
+    if (net.At(index).socket)
+      SDLNet_TCP_AddSocket(net.server_set.get(), net.At(index).socket.get());
+  }
+}
+
 /// Takes the client at `index` out of the table, after telling it if `notify` is set.
 /// @return Its socket and name; no socket when there is no client at `index`.
 std::pair<SocketPtr, PeerName> Detach(NetworkState& net, int index, bool notify) {
@@ -46,8 +62,10 @@ bool Logout(Quillmar_INetwork& network, NetworkState& net, int index, bool notif
   if (!socket) return false;
   const auto address = Shown(socket.get());
   {
+    // In one hold, so that the server's thread never finds the closed socket in its set.
     const MutexHold sockets(net.socket_mutex);
     socket.reset();
+    RebuildSocketSet(net);
   }
   const std::string_view text = NameText(name);
   if (net.log) {
@@ -55,7 +73,6 @@ bool Logout(Quillmar_INetwork& network, NetworkState& net, int index, bool notif
                  " [SERVER] Info: client '%.*s' logged out,it was using socket 0x%jx.\n",
                  static_cast<int>(text.size()), text.data(), address);
   }
-  network.UpdateSocketSet();
 
   std::array<char, kPeerNameSize + 1> payload{};
   std::ranges::copy(text, payload.begin());
@@ -79,20 +96,8 @@ void Quillmar_INetwork::LogoutClient(int index, bool notify) {
 }
 
 void Quillmar_INetwork::UpdateSocketSet() {
-  NetworkState& net = *state_;
-  const MutexHold sockets(net.socket_mutex);
-  const std::lock_guard table(net.table_lock);
-  net.server_set.reset();
-  net.server_set.reset(SDLNet_AllocSocketSet(net.client_count + 1));
-  if (!net.server_set) {
-    ILogSystem.Msg(kLogError, " . [Network->UpdateSocketSet()] Error: %s\n", SDL_GetError());
-    return;
-  }
-  if (net.server_socket) SDLNet_TCP_AddSocket(net.server_set.get(), net.server_socket.get());
-  for (int index = 0; index < net.client_count; ++index) {
-    if (net.At(index).socket)
-      SDLNet_TCP_AddSocket(net.server_set.get(), net.At(index).socket.get());
-  }
+  const MutexHold sockets(state_->socket_mutex);
+  RebuildSocketSet(*state_);
 }
 
 void Quillmar_INetwork::CloseServer() {
@@ -112,14 +117,19 @@ void Quillmar_INetwork::CloseServer() {
 void Quillmar_INetwork::CloseClient() {
   NetworkState& net = *state_;
   if (net.client_thread) {
+    SocketPtr socket;
+    {
+      // While senders wait, as for a client that the server logs out.
+      const MutexHold sending(net.send_mutex);
+      socket = std::move(net.client_socket);
+      net.own_name = {};
+    }
     {
       const MutexHold sockets(net.socket_mutex);
       net.client_set.reset();
-      net.client_socket.reset();
+      socket.reset();
     }
     if (net.log) net.log->Msg(kLogWarning, " [CLIENT] Info: client closed.\n");
-    const MutexHold sending(net.send_mutex);
-    net.own_name = {};
   }
   net.client_running = false;
 }

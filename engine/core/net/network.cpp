@@ -2,6 +2,8 @@
 
 #include <Quillmar/INetwork.h>
 
+#include <optional>
+
 #include "core/log.h"
 #include "core/net/network_state.h"
 
@@ -38,17 +40,23 @@ constexpr ThreadSide kThreadSides[] = {
 };
 
 /// Asks the thread of `side` to end and waits for it; kills one that does not end in time.
-void Stop(Quillmar_INetwork& network, NetworkState& net, const ThreadSide& side) {
+/// @return Whether it was killed.
+bool Stop(Quillmar_INetwork& network, NetworkState& net, const ThreadSide& side) {
+  bool killed = false;
   const std::atomic<std::uint8_t>& state = net.*side.state;
   if ((net.*side.running).exchange(false)) {
     if (net.log) net.log->Msg(kLogWarning, "%s", side.warning);
     for (int wait = 0; wait < kWaits && state != kThreadEnded; ++wait) SDL_Delay(kWait);
     if (state != kThreadEnded) {
       (network.*side.close)();
-      if (SDL_Thread* thread = (net.*side.thread).release()) SDL_KillThread(thread);
+      if (SDL_Thread* thread = (net.*side.thread).release()) {
+        SDL_KillThread(thread);
+        killed = true;
+      }
     }
   }
   (net.*side.thread).reset();
+  return killed;
 }
 
 }  // namespace
@@ -67,10 +75,13 @@ Quillmar_INetwork::~Quillmar_INetwork() {
                    " . [INetwork:~INetwork()] Warning: INetwork is still initialized, use Quit() "
                    "method to do a safe exiting.\n");
   }
-  for (const ThreadSide& side : kThreadSides) Stop(*this, net, side);
+  bool killed = false;
+  for (const ThreadSide& side : kThreadSides) killed |= Stop(*this, net, side);
 
-  // No thread is left to use what the layer still holds.
-  const MutexHold sockets(net.socket_mutex);
+  // No thread is left to use what the layer still holds. One that was killed may have died holding
+  // the socket mutex, which nobody can take any more.
+  std::optional<MutexHold> sockets;
+  if (!killed) sockets.emplace(net.socket_mutex);
   net.server_set.reset();
   net.client_set.reset();
   net.server_socket.reset();

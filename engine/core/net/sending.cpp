@@ -48,9 +48,10 @@ Outcome SendFrame(TCPsocket socket, const PacketHeader& header, Bytes payload) {
     const platform::SendResult result = platform::SendQuietly(socket, bytes);
     sent += static_cast<std::uint64_t>(std::max(result.sent, 0));
     if (result.sent < static_cast<int>(bytes.size())) {
+      // SDL_net sets no error when a send fails, so the host's reason becomes SDL's.
+      if (result.error) SDL_SetError("%s", std::system_category().message(result.error).c_str());
       return {.failure = sent < kHeaderSize ? Failure::kHeader : Failure::kPayload,
-              .reason = result.error ? std::system_category().message(result.error)
-                                     : std::string(SDL_GetError())};
+              .reason = SDL_GetError()};
     }
     if (payload.empty()) return {};
     filled = 0;
