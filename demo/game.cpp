@@ -1,4 +1,5 @@
-// A small game: it runs as the player chose in setup, and says so. Escape ends it.
+// A small game: it runs as the player chose in setup, and says so. Escape ends it. The back-quote
+// key opens the console, where "debug enable 1" and "debug show" bring up the watched values.
 
 #include <Quillmar/Quillmar.h>
 
@@ -37,7 +38,22 @@ bool Play(const Quillmar_Main::sConfig& config) {
   ITimeSystem->SetRate(60, 60);  // Render and logic frames per second.
   int position[] = {100, 100};
   int speed[] = {3, 2};
+  Sint32 frames = 0;
+  double seconds = 0;
+
+  cConsole* console = Quillmar.GetConsole();
+  console->Enable();
+  console->Printf(" %s", settings);
+  cDebugWO* watches = Quillmar.GetDebugWindow();
+  watches->AddWatch("frames", &frames, &seconds);
+  watches->AddWatch("x", &position[0], nullptr);
+  watches->AddWatch("y", &position[1], nullptr);
+  // The game paints the whole screen in every frame, so the windows are drawn in every frame too.
+  Quillmar.SetOverlayRedraw(2);
+
   while (!Quillmar.GetKeystate(SDLK_ESCAPE)) {
+    ++frames;
+    seconds = ITimeSystem->GetTime() / 1000.0;
     if (Bounce(position[0], speed[0], screen->w - 48)) ISoundFX->SoundPlay(-1, knock, 0);
     if (Bounce(position[1], speed[1], screen->h - 48)) ISoundFX->SoundPlay(-1, knock, 0);
     ball.SetPosition(position[0], position[1]);

@@ -1,15 +1,19 @@
 // Quillmar_Main::Update, and the state that it keeps for the game to read.
 
+#include <Quillmar/Console.h>
+#include <Quillmar/DebugWO.h>
 #include <Quillmar/IButton.h>
 #include <Quillmar/ICursor.h>
 #include <Quillmar/ITimeSystem.h>
 #include <Quillmar/Main.h>
 
+#include <optional>
 #include <utility>
 
 #include "core/internals.h"
 #include "core/main_state.h"
 #include "core/time_state.h"
+#include "ui/window_state.h"
 
 namespace qlm {
 namespace {
@@ -21,6 +25,46 @@ constexpr Uint8 kNoEvent = SDL_USEREVENT + 6;
 constexpr int kNotRendered = 0;
 constexpr int kRendered = 1;
 
+bool Holds(const SDL_Rect& area, int x, int y) {
+  return x >= area.x && x <= area.x + area.w && y >= area.y && y <= area.y + area.h;
+}
+
+/// The back-quote key toggles the console; a mouse button drags the debug window, which follows
+/// the mouse positions of the logic frames.
+void WorkOverlayWindows(Quillmar_Main& engine, const SDL_Event& event) {
+  MainState& state = Internals::Of(engine);
+  cDebugWO* debug_window = state.debug_window.get();
+  std::optional<MousePoint>& anchor = state.drag_anchor;
+  const MousePoint mouse{.x = engine.mousex, .y = engine.mousey};
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_BACKQUOTE && state.console &&
+          !(WindowOf(*state.console).features & WINFEAT_NOTOGGLE)) {
+        engine.ShowConsole(!engine.IsConsoleVisible());
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (debug_window && debug_window->IsEnabled() && !anchor &&
+          Holds(debug_window->GetRect(), mouse.x, mouse.y)) {
+        anchor = mouse;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (debug_window && debug_window->IsEnabled() && anchor) {
+        const SDL_Rect& area = debug_window->GetRect();
+        debug_window->Move(static_cast<Sint16>(area.x + mouse.x - anchor->x),
+                           static_cast<Sint16>(area.y + mouse.y - anchor->y));
+        anchor = mouse;
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      anchor.reset();
+      break;
+    default:
+      break;
+  }
+}
+
 void RunLogicFrame(Quillmar_Main& engine) {
   ITimeSystem->AddLogicFrame();
   SDL_PumpEvents();
@@ -29,14 +73,21 @@ void RunLogicFrame(Quillmar_Main& engine) {
   engine.mousebuttons = SDL_GetMouseState(&engine.mousex, &engine.mousey);
   Internals::Of(engine).keys = SDL_GetKeyState(nullptr);
   IButton->Update();
+  MainState& state = Internals::Of(engine);
+  if (state.console) state.console->Update();
+  if (state.debug_window) state.debug_window->Update();
 }
 
 void RunRenderFrame(Quillmar_Main& engine) {
+  MainState& state = Internals::Of(engine);
+  if (state.redraw != Redraw::kNever) {
+    if (state.console) state.console->Draw();
+    if (state.debug_window) state.debug_window->Draw();
+  }
   ICursor->Draw();
   SDL_Flip(engine.screen);
   ITimeSystem->AddRenderFrame();
-  Redraw& redraw = Internals::Of(engine).redraw;
-  if (redraw == Redraw::kOnce) redraw = Redraw::kNever;
+  if (state.redraw == Redraw::kOnce) state.redraw = Redraw::kNever;
 }
 
 }  // namespace
@@ -48,6 +99,7 @@ int Quillmar_Main::Update(SDL_Event* event) {
   SDL_Event own_record;
   SDL_Event& record = event ? *event : own_record;
   if (state_->running && SDL_PollEvent(&record)) {
+    WorkOverlayWindows(*this, record);
     if (event) return kCallAgain;
   } else {
     record.type = kNoEvent;

@@ -8,7 +8,14 @@ namespace qlm {
 
 bool IsRunning() { return Internals::Of(Quillmar).running; }
 
+void DeleteOverlayWindows(MainState& state) {
+  state.console.reset();
+  state.debug_window.reset();
+  state.drag_anchor.reset();
+}
+
 void ForgetScreen(Quillmar_Main& engine) {
+  DeleteOverlayWindows(Internals::Of(engine));
   engine.screen = nullptr;
   engine.lostsurface = 0;
   Internals::Of(engine).opengl = false;
@@ -55,7 +62,18 @@ int Quillmar_Main::CRC32(const char* data, int length) const {
   return static_cast<int>(Crc32(std::as_bytes(std::span(data, static_cast<std::size_t>(length)))));
 }
 
-// The engine has no console yet, and this is how the three behave without one.
-void Quillmar_Main::ShowConsole(bool) {}
-bool Quillmar_Main::IsConsoleVisible() const { return false; }
-void Quillmar_Main::ConsolePrintf(const char*, std::va_list) {}
+cConsole* Quillmar_Main::GetConsole() const { return state_->console.get(); }
+
+cDebugWO* Quillmar_Main::GetDebugWindow() const { return state_->debug_window.get(); }
+
+void Quillmar_Main::ShowConsole(bool show) {
+  if (state_->console) state_->console->Show(show ? 1 : 0);
+}
+
+bool Quillmar_Main::IsConsoleVisible() const {
+  return state_->console && state_->console->GetVisibility() != WIN_HIDDEN;
+}
+
+void Quillmar_Main::ConsolePrintf(const char* format, std::va_list arguments) {
+  if (state_->console) state_->console->VPrintf(format, arguments);
+}

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <Quillmar/Console.h>
+#include <Quillmar/DebugWO.h>
 #include <Quillmar/Main.h>
+
+#include <memory>
+#include <optional>
 
 #include "core/frame_pacer.h"
 #include "core/xml/documents.h"
@@ -13,6 +18,11 @@ constexpr Uint32 kNeverStarted = 0xFFFFFFFF;
 /// How often buttons and overlay windows are to be drawn.
 enum class Redraw { kNever, kOnce, kAlways };
 
+struct MousePoint {
+  Sint32 x;
+  Sint32 y;
+};
+
 struct MainState {
   bool running = false;  ///< Between Init and Quit: the services exist.
   bool opengl = false;
@@ -21,12 +31,19 @@ struct MainState {
   Redraw redraw = Redraw::kNever;
   FramePacer pacer;
   XmlDocuments xml;
+  std::unique_ptr<cConsole> console;
+  std::unique_ptr<cDebugWO> debug_window;
+  std::optional<MousePoint> drag_anchor;  ///< While the debug window follows the mouse.
 };
+
+/// Deletes the console, then the debug window.
+void DeleteOverlayWindows(MainState& state);
 
 /// Whether the services exist.
 bool IsRunning();
 
-/// Drops `screen` and all that was known about it, because SDL is about to free it.
+/// Drops `screen` and all that was known about it, the overlay windows included, because SDL is
+/// about to free it.
 void ForgetScreen(Quillmar_Main& engine);
 
 /// Whether there is a screen and it is double-buffered.

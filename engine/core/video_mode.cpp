@@ -3,6 +3,8 @@
 #include <Quillmar/Main.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "core/log.h"
@@ -105,6 +107,15 @@ void WarnOfShortcomings(const SDL_Surface& screen, Uint32 requested) {
   }
 }
 
+/// Those of an earlier mode went with its screen.
+void CreateOverlayWindows(MainState& state) try {
+  state.console = std::make_unique<cConsole>();
+  state.debug_window = std::make_unique<cDebugWO>(state.console.get());
+} catch (const std::bad_alloc&) {
+  DeleteOverlayWindows(state);
+  LogOutOfMemory("Quillmar.SetVideoMode()");
+}
+
 }  // namespace
 }  // namespace qlm
 
@@ -143,6 +154,7 @@ int Quillmar_Main::SetVideoMode() {
 
   lostsurface = config.renderer == RENDER_DIRECTX && config.accel != ACCEL_SOFTWARE;
   state_->opengl = config.renderer == RENDER_OPENGL;
+  CreateOverlayWindows(*state_);
   if (IsDoubleBuffered(screen)) state_->redraw = Redraw::kAlways;
   return 1;
 }

@@ -42,6 +42,7 @@ TEST_F(MainObject, CreatesTheServicesInOrderAndDeletesThemInReverse) {
   EXPECT_TRUE(IStuffDPF && IImage && ICursor && IPrimitives && IButton && IScreenFX &&
               ITimeSystem && INetwork && IVideo && ISoundFX);
   ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  TakeLog();
   Internals::Of(*INetwork).initialised = true;  // So that it speaks as it goes.
 
   std::string layers;

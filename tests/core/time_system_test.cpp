@@ -45,6 +45,7 @@ TEST_F(TimeSystem, MovesOnlyInUpdateAndRestartsWithOrWithoutItsRates) {
 
 TEST_F(TimeSystem, WarnsOfARenderRateOnADoubleBufferedScreen) {
   OpenDoubleBufferedWindow();
+  TakeLog();
   ITimeSystem->Init(0);
   ITimeSystem->SetRate(0, 20);
   EXPECT_EQ(TakeLog(), "");

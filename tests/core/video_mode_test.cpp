@@ -45,7 +45,10 @@ TEST_F(VideoMode, OpensTheConfiguredWindow) {
   config.resolutionx = 430;
   config.resolutiony = 400;
   config.title = "A game";
-  EXPECT_EQ(Open(), "");
+  // The dummy driver's screen has 8 bits, which the overlay windows' font cannot be made for.
+  const std::string no_font =
+      " . [CFont::Create()] Warning: 8bits surface loaded is not supported to create a font.\n";
+  EXPECT_EQ(Open(), no_font + no_font);
   ASSERT_EQ(Quillmar.screen, SDL_GetVideoSurface());
   EXPECT_EQ(Quillmar.screen->w, 430);
   EXPECT_EQ(Quillmar.screen->h, 400);

@@ -6,6 +6,9 @@
 #include <cstdarg>
 #include <memory>
 
+class cConsole;
+class cDebugWO;
+
 namespace qlm {
 struct MainState;
 }
@@ -149,8 +152,13 @@ class QUILLMAR_API Quillmar_Main {
   int XMLTextSet(int handle, const char* text);     ///< Adds to the element's text.
   int XMLCommentSet(int handle, const char* text);  ///< Puts a comment before its first child.
 
-  // ---- The in-game console; without one these do nothing ----
+  // ---- The overlay windows, which SetVideoMode makes anew, disabled and hidden ----
+  // The back-quote key shows and hides the console. A mouse button drags the debug window.
 
+  cConsole* GetConsole() const;      ///< Null before SetVideoMode and after Quit.
+  cDebugWO* GetDebugWindow() const;  ///< The same.
+
+  // Without a console these do nothing.
   void ShowConsole(bool show);
   bool IsConsoleVisible() const;
   void ConsolePrintf(const char* format, std::va_list arguments) QUILLMAR_PRINTF(2, 0);

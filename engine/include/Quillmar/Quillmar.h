@@ -5,7 +5,9 @@
 #include <Quillmar/CFont.h>
 #include <Quillmar/CSprite.h>
 #include <Quillmar/CTile.h>
+#include <Quillmar/Console.h>
 #include <Quillmar/Cpu.h>
+#include <Quillmar/DebugWO.h>
 #include <Quillmar/IButton.h>
 #include <Quillmar/ICursor.h>
 #include <Quillmar/IImage.h>
@@ -19,4 +21,5 @@
 #include <Quillmar/IVideo.h>
 #include <Quillmar/Main.h>
 #include <Quillmar/OpenGL.h>
+#include <Quillmar/SimpleWin.h>
 #include <Quillmar/VideoLayer.h>

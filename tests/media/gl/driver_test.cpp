@@ -215,6 +215,11 @@ TEST_F(GlDriver, FollowsTheRendererFromOneModeToTheNext) {
   const auto setting = [](const std::string& name) {
     return ModeLine("Info", "setting '" + name + "' backend for Win32");
   };
+  // The fonts of the two overlay windows take their alpha in video memory.
+  const std::string font =
+      " . [CFont::SetAlpha(128)] Warning: on-the-fly surface conversion. It may affect to the "
+      "performance.\n";
+  const std::string fonts = font + font;
   const struct {
     Uint8 renderer, accel;
     const char* driver;
@@ -222,12 +227,13 @@ TEST_F(GlDriver, FollowsTheRendererFromOneModeToTheNext) {
     std::string log;
   } cases[] = {
       {RENDER_OPENGL, ACCEL_SOFTWARE, "qlmGL", 0, 1,
-       setting("qlmGL") + ModeLine("Warning", "using OpenGL on software mode is quite slow.")},
+       setting("qlmGL") + ModeLine("Warning", "using OpenGL on software mode is quite slow.") +
+           fonts},
       {RENDER_DIRECTX, ACCEL_HARDSPEED, "x11", 1, 0,
        setting("directx") +
            ModeLine("Warning",
                     "running on software mode instead of your requested hardware mode.")},
-      {RENDER_OPENGL, ACCEL_HARDSPEED, "qlmGL", 0, 1, setting("qlmGL")},
+      {RENDER_OPENGL, ACCEL_HARDSPEED, "qlmGL", 0, 1, setting("qlmGL") + fonts},
   };
   for (const auto& [renderer, accel, driver, lostsurface, opengl, log] : cases) {
     Quillmar.config.renderer = renderer;
