@@ -1,0 +1,1 @@
+#include "support/overlay_test.h"
