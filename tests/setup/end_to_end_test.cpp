@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "support/files.h"
 
@@ -229,6 +231,88 @@ TEST_F(EndToEnd, TheGameDrawsThroughOpenGlWhenThePlayerChoosesIt) {
   Xdotool("keyup Escape");
   // The overlay windows' fonts take their alpha in video memory.
   ExpectCleanEnd("Game.log", "[CFont::SetAlpha(128)] Warning: on-the-fly surface conversion.");
+}
+
+/// The xdotool commands that type `text` key by key, each held long enough for a logic frame to see
+/// it, since the console reads the keyboard's state. Return ends the line.
+std::string Typed(const std::string& text) {
+  std::string commands;
+  const auto press = [&commands](const std::string& key) {
+    commands += " keydown " + key + " sleep 0.1 keyup " + key + " sleep 0.15";
+  };
+  for (const char character : text) {
+    if (character == ' ') {
+      press("space");
+    } else if (character == '.') {
+      press("period");
+    } else {
+      press(std::string(1, character));
+    }
+  }
+  press("Return");
+  return commands;
+}
+
+/// The numbers in the last line of `lines` that starts with `start`.
+std::pair<int, int> LastPair(const std::string& lines, const std::string& start) {
+  const std::size_t at = lines.rfind(start);
+  if (at == std::string::npos) return {-1, -1};
+  std::pair<int, int> pair{-1, -1};
+  std::sscanf(lines.c_str() + at + start.size(), "%d,%d", &pair.first, &pair.second);
+  return pair;
+}
+
+TEST_F(EndToEnd, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
+  for (const Uint8 renderer : {RENDER_DEFAULT, RENDER_OPENGL}) {
+    SCOPED_TRACE(renderer);
+    std::filesystem::remove("console.txt");
+    Quillmar.config.renderer = renderer;
+    Quillmar.config.accel = ACCEL_HARDSPEED;
+    ASSERT_EQ(Quillmar.SaveConfig("config.dpf", "config.xml"), 1);
+    Job game("LSAN_OPTIONS=detect_leaks=0 ./game");  // See the OpenGL test above.
+    Xdotool("search --sync --onlyvisible --name 'sample game$'");
+    WaitFor("the game", [] { return ReadFile("Game.log").find("Video") != std::string::npos; });
+
+    // The pointer stays over the game, which therefore has the keyboard.
+    Xdotool("mousemove 100 440 keydown grave sleep 0.1 keyup grave sleep 0.2" +
+            Typed("debug enable 1") + Typed("debug show") + Typed("debug move") +
+            Typed("debug list"));
+    // The console (blue, half translucent) lies over the game's dark blue background.
+    WaitFor("the console", [this] {
+      const std::string pixel = Pixels({630, 10}, 1, 1);  // Blue, green, red.
+      return pixel.size() >= 3 && static_cast<unsigned char>(pixel[0]) > 90 &&
+             static_cast<unsigned char>(pixel[2]) < 30;
+    });
+
+    // The drag follows the mouse positions of the logic frames, so the steps are slow.
+    std::string drag = "mousemove 300 300 sleep 0.2 mousedown 1 sleep 0.2";
+    for (int step = 1; step <= 5; ++step) {
+      drag += " mousemove " + std::to_string(300 + 10 * step) + " " +
+              std::to_string(300 + 6 * step) + " sleep 0.1";
+    }
+    Xdotool(drag + " mousemove 351 331 sleep 0.1 mousemove 350 330 sleep 0.1 mouseup 1");
+
+    // Up brings "debug list" back, and a second Up "debug move".
+    Xdotool(
+        "mousemove 100 440 keydown Up sleep 0.1 keyup Up sleep 0.15 keydown Up sleep 0.1 "
+        "keyup Up sleep 0.15 keydown Return sleep 0.1 keyup Return sleep 0.15" +
+        Typed("con save console.txt"));
+    WaitFor("the saved text", [] { return std::filesystem::exists("console.txt"); });
+    Xdotool("keydown Escape");
+    EXPECT_EQ(game.Finish(), "");
+    Xdotool("keyup Escape");
+
+    const std::string text = ReadFile("console.txt");
+    EXPECT_THAT(text, HasSubstr("debug enable 1\n Debug window enabled\n"));
+    EXPECT_THAT(text, HasSubstr("debug move\n Current debug position (213,240)\n"));
+    EXPECT_THAT(text, ContainsRegex("debug list\n frames [0-9]+ [0-9]+\\.[0-9]{4}\n x [0-9]+\n "
+                                    "y [0-9]+\n"));
+    EXPECT_THAT(text, Not(HasSubstr("Syntax error")));
+    // Dragged by (50, 30), give or take the logic frame that the last step may have missed.
+    const auto [x, y] = LastPair(text, "debug move\n Current debug position (");
+    EXPECT_NEAR(x, 263, 3);
+    EXPECT_NEAR(y, 270, 3);
+  }
 }
 
 TEST_F(EndToEnd, ItRunsWithoutSoundAndEscapeEndsItWithoutSaving) {
