@@ -233,36 +233,57 @@ TEST_F(EndToEnd, TheGameDrawsThroughOpenGlWhenThePlayerChoosesIt) {
   ExpectCleanEnd("Game.log", "[CFont::SetAlpha(128)] Warning: on-the-fly surface conversion.");
 }
 
-/// The xdotool commands that type `text` key by key, each held long enough for a logic frame to see
-/// it, since the console reads the keyboard's state. Return ends the line.
-std::string Typed(const std::string& text) {
-  std::string commands;
-  const auto press = [&commands](const std::string& key) {
-    commands += " keydown " + key + " sleep 0.1 keyup " + key + " sleep 0.15";
-  };
-  for (const char character : text) {
-    if (character == ' ') {
-      press("space");
-    } else if (character == '.') {
-      press("period");
-    } else {
-      press(std::string(1, character));
+/// The sample game, worked in step with its frames: it moves its ball in every logic frame, so a
+/// change on the screen shows that one has passed.
+class GameTest : public EndToEnd {
+ protected:
+  /// Until the game has shown `count` new frames, and at least `milliseconds` have passed.
+  void Frames(int count, int milliseconds = 0) const {
+    const auto earliest =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (int frame = 0; frame < count; ++frame) {
+      WaitFor("a frame of the game", [this, last = Screen()] { return Screen() != last; });
     }
+    std::this_thread::sleep_until(earliest);
   }
-  press("Return");
-  return commands;
-}
+
+  /// Holds the key until a logic frame has read it, since the console reads the keyboard's state,
+  /// and lets it go for long enough that the same key may type again.
+  void Press(const std::string& key) const {
+    Xdotool("keydown " + key);
+    Frames(2, 100);
+    Xdotool("keyup " + key);
+    Frames(2, 50);
+  }
+
+  /// Types the line and presses Return.
+  void Type(const std::string& line) const {
+    for (const char character : line) {
+      Press(character == ' ' ? "space" : character == '.' ? "period" : std::string(1, character));
+    }
+    Press("Return");
+  }
+
+  /// Moves the mouse, and waits until a logic frame has seen it there.
+  void MoveMouse(int x, int y) const {
+    Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    Frames(2);
+  }
+
+  std::string Screen() const { return Pixels({0, 0}, 640, 480); }
+};
 
 /// The numbers in the last line of `lines` that starts with `start`.
 std::pair<int, int> LastPair(const std::string& lines, const std::string& start) {
-  const std::size_t at = lines.rfind(start);
-  if (at == std::string::npos) return {-1, -1};
   std::pair<int, int> pair{-1, -1};
-  std::sscanf(lines.c_str() + at + start.size(), "%d,%d", &pair.first, &pair.second);
+  const std::size_t at = lines.rfind(start);
+  if (at != std::string::npos) {
+    std::sscanf(lines.c_str() + at + start.size(), "%d,%d", &pair.first, &pair.second);
+  }
   return pair;
 }
 
-TEST_F(EndToEnd, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
+TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
   for (const Uint8 renderer : {RENDER_DEFAULT, RENDER_OPENGL}) {
     SCOPED_TRACE(renderer);
     std::filesystem::remove("console.txt");
@@ -273,30 +294,31 @@ TEST_F(EndToEnd, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     Xdotool("search --sync --onlyvisible --name 'sample game$'");
     WaitFor("the game", [] { return ReadFile("Game.log").find("Video") != std::string::npos; });
 
-    // The pointer stays over the game, which therefore has the keyboard.
-    Xdotool("mousemove 100 440 keydown grave sleep 0.1 keyup grave sleep 0.2" +
-            Typed("debug enable 1") + Typed("debug show") + Typed("debug move") +
-            Typed("debug list"));
-    // The console (blue, half translucent) lies over the game's dark blue background.
-    WaitFor("the console", [this] {
-      const std::string pixel = Pixels({630, 10}, 1, 1);  // Blue, green, red.
-      return pixel.size() >= 3 && static_cast<unsigned char>(pixel[0]) > 90 &&
-             static_cast<unsigned char>(pixel[2]) < 30;
-    });
-
-    // The drag follows the mouse positions of the logic frames, so the steps are slow.
-    std::string drag = "mousemove 300 300 sleep 0.2 mousedown 1 sleep 0.2";
-    for (int step = 1; step <= 5; ++step) {
-      drag += " mousemove " + std::to_string(300 + 10 * step) + " " +
-              std::to_string(300 + 6 * step) + " sleep 0.1";
+    MoveMouse(100, 440);  // The pointer stays over the game, which therefore has the keyboard.
+    Press("grave");
+    for (const char* line : {"debug enable 1", "debug show", "debug move", "debug list"}) {
+      Type(line);
     }
-    Xdotool(drag + " mousemove 351 331 sleep 0.1 mousemove 350 330 sleep 0.1 mouseup 1");
+    // The console (blue, half translucent) lies over the game's dark blue background.
+    const std::string pixel = Pixels({630, 10}, 1, 1);  // Blue, green, red.
+    ASSERT_GE(pixel.size(), 3U);
+    EXPECT_GT(static_cast<unsigned char>(pixel[0]), 90);
+    EXPECT_LT(static_cast<unsigned char>(pixel[2]), 30);
 
-    // Up brings "debug list" back, and a second Up "debug move".
-    Xdotool(
-        "mousemove 100 440 keydown Up sleep 0.1 keyup Up sleep 0.15 keydown Up sleep 0.1 "
-        "keyup Up sleep 0.15 keydown Return sleep 0.1 keyup Return sleep 0.15" +
-        Typed("con save console.txt"));
+    // The drag follows the mouse as the logic frames see it, and each motion moves the window by
+    // the way since the last one: the one past the end brings the last step in.
+    MoveMouse(300, 300);
+    Xdotool("mousedown 1");
+    Frames(2);
+    for (int step = 1; step <= 5; ++step) MoveMouse(300 + 10 * step, 300 + 6 * step);
+    MoveMouse(351, 330);
+    Xdotool("mouseup 1");
+
+    MoveMouse(100, 440);
+    Press("Up");  // "debug list"
+    Press("Up");  // "debug move"
+    Press("Return");
+    Type("con save console.txt");
     WaitFor("the saved text", [] { return std::filesystem::exists("console.txt"); });
     Xdotool("keydown Escape");
     EXPECT_EQ(game.Finish(), "");
@@ -308,10 +330,10 @@ TEST_F(EndToEnd, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     EXPECT_THAT(text, ContainsRegex("debug list\n frames [0-9]+ [0-9]+\\.[0-9]{4}\n x [0-9]+\n "
                                     "y [0-9]+\n"));
     EXPECT_THAT(text, Not(HasSubstr("Syntax error")));
-    // Dragged by (50, 30), give or take the logic frame that the last step may have missed.
+    // Dragged by (50, 30); the last motion may have counted its own pixel too.
     const auto [x, y] = LastPair(text, "debug move\n Current debug position (");
-    EXPECT_NEAR(x, 263, 3);
-    EXPECT_NEAR(y, 270, 3);
+    EXPECT_NEAR(x, 263, 1);
+    EXPECT_EQ(y, 270);
   }
 }
 
