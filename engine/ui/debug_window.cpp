@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "core/log.h"
 #include "ui/window_commands.h"
@@ -19,6 +20,9 @@ namespace {
 
 /// The one that "debug" works: the last constructed with a console.
 cDebugWO* current_window = nullptr;
+
+/// All that were constructed with a console, which each forget when it goes.
+std::vector<cDebugWO*> bound_windows;
 
 constexpr Uint32 kPeriodMilliseconds = 500;
 constexpr int kMargin = 5;
@@ -111,9 +115,10 @@ std::string WatchLine(const sDebugWatch& watch) {
 }
 
 void ForgetConsole(const cConsole& console) {
-  if (!current_window) return;
-  cConsole*& bound = Internals::Of(*current_window).console;
-  if (bound == &console) bound = nullptr;
+  for (cDebugWO* window : bound_windows) {
+    cConsole*& bound = Internals::Of(*window).console;
+    if (bound == &console) bound = nullptr;
+  }
 }
 
 }  // namespace qlm
@@ -132,6 +137,7 @@ cDebugWO::cDebugWO(cConsole* console, const char* title) : state_(std::make_uniq
     Layout();
   }
   if (console) {
+    bound_windows.push_back(this);
     state_->console = console;
     console->RegisterCommand("debug", "Debug window control commands", [](const Words& words) {
       return current_window ? current_window->DebugCommand(words) : 0;
@@ -144,6 +150,7 @@ cDebugWO::cDebugWO(cConsole* console, const char* title) : state_(std::make_uniq
 
 cDebugWO::~cDebugWO() {
   if (current_window == this) current_window = nullptr;
+  std::erase(bound_windows, this);
 }
 
 void cDebugWO::Layout() {

@@ -20,7 +20,7 @@ struct DebugState {
 /// The watch's line: its name and its values as they are now, in at most 127 characters.
 std::string WatchLine(const sDebugWatch& watch);
 
-/// Unbinds the debug window from `console`, which is going.
+/// Unbinds every debug window that answers into `console`, which is going.
 void ForgetConsole(const cConsole& console);
 
 }  // namespace qlm

@@ -1,6 +1,14 @@
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/internals.h"
 #include "core/main_state.h"
+#include "media/surface.h"
 #include "support/engine_test.h"
+#include "support/overlay_test.h"
 
 namespace qlm::test {
 namespace {
@@ -220,6 +228,209 @@ TEST_F(FrameLoop, ARedrawRequestStandsOnADoubleBufferedScreenOrNone) {
   Quillmar.Quit();
   Quillmar.SetOverlayRedraw(0);
   EXPECT_TRUE(Quillmar.GetOverlayRedraw());
+}
+
+/// The engine's console and debug window on a 640x480 screen, both enabled.
+class OverlayWindows : public OverlayTest {
+ protected:
+  OverlayWindows() {
+    for (SDL_Event pending; SDL_PollEvent(&pending);) continue;
+    Console().Enable();
+    DebugWindow().Enable();
+  }
+
+  /// Has the frame loop take the event, and nothing else.
+  static void Deliver(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+    SDL_Event record;
+    EXPECT_EQ(Quillmar.Update(&record), 1);
+    EXPECT_EQ(record.type, event.type);
+  }
+
+  static void Key(Uint8 type, SDLKey key) {
+    SDL_Event event{};
+    event.key.type = type;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    Deliver(event);
+  }
+
+  /// A button or motion event at (300, 300), which the frame loop is not to look at.
+  static void Mouse(Uint8 type) {
+    SDL_Event event{};
+    if (type == SDL_MOUSEMOTION) {
+      event.motion = {
+          .type = type, .which = 0, .state = 0, .x = 300, .y = 300, .xrel = 9, .yrel = 9};
+    } else {
+      event.button = {
+          .type = type, .which = 0, .button = SDL_BUTTON_LEFT, .state = 0, .x = 300, .y = 300};
+    }
+    Deliver(event);
+  }
+
+  /// Where the last logic frame found the mouse.
+  static void MouseAt(int x, int y) {
+    Quillmar.mousex = x;
+    Quillmar.mousey = y;
+  }
+
+  static bool Dragging() { return Internals::Of(Quillmar).drag_anchor.has_value(); }
+};
+
+TEST_F(OverlayWindows, ShowAndHideTheConsoleWithTheBackQuoteKey) {
+  WindowOf(Console()).features = WINFEAT_NOFADE;
+  const struct {
+    Uint8 type;
+    SDLKey key;
+    bool visible;
+  } presses[] = {{SDL_KEYDOWN, SDLK_BACKQUOTE, true},
+                 {SDL_KEYUP, SDLK_BACKQUOTE, true},
+                 {SDL_KEYDOWN, SDLK_QUOTE, true},
+                 {SDL_KEYDOWN, SDLK_BACKQUOTE, false},
+                 {SDL_KEYDOWN, SDLK_BACKQUOTE, true}};
+  for (const auto& press : presses) {
+    Key(press.type, press.key);
+    EXPECT_EQ(Quillmar.IsConsoleVisible(), press.visible) << int{press.type} << " " << press.key;
+  }
+  WindowOf(Console()).features = WINFEAT_NOFADE | WINFEAT_NOTOGGLE;
+  Key(SDL_KEYDOWN, SDLK_BACKQUOTE);
+  EXPECT_TRUE(Quillmar.IsConsoleVisible());
+}
+
+TEST_F(OverlayWindows, DragTheDebugWindowFromWhereTheLastLogicFrameSawTheMouse) {
+  const struct {
+    int x, y;
+    bool inside;
+  } presses[] = {{213, 240, true},  {426, 400, true},  {300, 300, true},  {212, 300, false},
+                 {427, 300, false}, {300, 239, false}, {300, 401, false}, {0, 0, false}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(::testing::Message() << press.x << "," << press.y);
+    MouseAt(press.x, press.y);
+    Mouse(SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(Dragging(), press.inside);
+    MouseAt(0, 0);  // Released anywhere.
+    Mouse(SDL_MOUSEBUTTONUP);
+    EXPECT_FALSE(Dragging());
+  }
+
+  const SDL_Rect& rect = DebugWindow().GetRect();
+  MouseAt(220, 250);
+  Mouse(SDL_MOUSEBUTTONDOWN);
+  MouseAt(230, 245);
+  Mouse(SDL_MOUSEMOTION);
+  EXPECT_THAT(rect, FieldsAre(223, 235, 213, 160));
+  Mouse(SDL_MOUSEMOTION);
+  EXPECT_THAT(rect, FieldsAre(223, 235, 213, 160));
+
+  // Another button does not take hold of the window anew.
+  MouseAt(330, 245);
+  Mouse(SDL_MOUSEBUTTONDOWN);
+  Mouse(SDL_MOUSEMOTION);
+  EXPECT_THAT(rect, FieldsAre(323, 235, 213, 160));
+
+  Mouse(SDL_MOUSEBUTTONUP);
+  MouseAt(400, 200);
+  Mouse(SDL_MOUSEMOTION);
+  EXPECT_THAT(rect, FieldsAre(323, 235, 213, 160));
+
+  DebugWindow().Disable();
+  MouseAt(330, 245);
+  Mouse(SDL_MOUSEBUTTONDOWN);
+  EXPECT_FALSE(Dragging());
+}
+
+TEST_F(OverlayWindows, AreDrawnWhileARedrawIsRequestedTheDebugWindowOverTheConsole) {
+  WindowOf(Console()).features = WINFEAT_NOINPUT;  // So that no blinking cursor asks for more.
+  DebugWindow().AddWatch("ready", nullptr, nullptr);
+  for (cSimpleWin* window :
+       {static_cast<cSimpleWin*>(&Console()), static_cast<cSimpleWin*>(&DebugWindow())}) {
+    window->SetAlpha(255);
+    window->Show(1);
+  }
+  DebugWindow().Move(0, 0);
+  // The logic frames fade both in, and the debug window reads its watches.
+  Quillmar.Update();
+  ticks += 1001;
+  Quillmar.Update();
+  EXPECT_EQ(Console().GetVisibility(), WIN_SHOWN);
+  EXPECT_EQ(DebugWindow().GetVisibility(), WIN_SHOWN);
+  EXPECT_THAT(WindowOf(DebugWindow()).lines, ElementsAre("ready"));
+
+  const SDL_Surface& screen = *Quillmar.screen;
+  const auto pixels = [&screen] {
+    // Where both are, the console alone and neither; in their margins.
+    return std::vector{ReadPixel(screen, 1, 100), ReadPixel(screen, 600, 100),
+                       ReadPixel(screen, 600, 300)};
+  };
+  const Uint32 white = Color(screen, 'W');
+  const std::vector drawn{SDL_MapRGB(screen.format, 0, 192, 0),
+                          SDL_MapRGB(screen.format, 0, 0, 192), white};
+  const struct {
+    std::optional<int> request;
+    bool drawn;
+  } frames[] = {{0, false}, {1, true}, {{}, false}, {2, true}, {{}, true}, {0, false}};
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(frame.request.value_or(-1));
+    Clear('W');
+    if (frame.request) Quillmar.SetOverlayRedraw(*frame.request);
+    Quillmar.Update();
+    EXPECT_EQ(pixels(), frame.drawn ? drawn : std::vector(3, white));
+  }
+}
+
+TEST_F(OverlayWindows, AreMadeAnewWithEachVideoModeAndGoWithTheScreen) {
+  Sint32 value = 0;
+  DebugWindow().AddWatch("value", &value, nullptr);
+  DebugWindow().Show(1);
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  ASSERT_TRUE(Quillmar.GetConsole());
+  ASSERT_TRUE(Quillmar.GetDebugWindow());
+  EXPECT_FALSE(Console().IsEnabled());
+  EXPECT_FALSE(DebugWindow().IsEnabled());
+  EXPECT_EQ(DebugWindow().GetVisibility(), WIN_HIDDEN);
+  Console().Enable();
+  Console().Execute("debug list");
+  Console().Execute("debug enable");
+  EXPECT_THAT(WindowOf(Console()).lines,
+              ElementsAre(HasSubstr("Console"), "", "", " Debug window is disabled", ""));
+
+  {
+    DriverOverride refusing;
+    refusing.set_mode = [](int, int, int, Uint32) -> SDL_Surface* { return nullptr; };
+    EXPECT_EQ(Quillmar.SetVideoMode(), 0);
+  }
+  EXPECT_FALSE(Quillmar.GetConsole());
+  EXPECT_FALSE(Quillmar.GetDebugWindow());
+  EXPECT_FALSE(Quillmar.IsConsoleVisible());
+  Quillmar.ShowConsole(true);
+  Key(SDL_KEYDOWN, SDLK_BACKQUOTE);
+  Mouse(SDL_MOUSEBUTTONDOWN);
+  Mouse(SDL_MOUSEMOTION);
+  EXPECT_EQ(Quillmar.Update(), 0);
+
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  Quillmar.Quit();
+  EXPECT_FALSE(Quillmar.GetConsole());
+  EXPECT_FALSE(Quillmar.GetDebugWindow());
+}
+
+TEST_F(OverlayWindows, ShowTheLogInAnEnabledConsole) {
+  const std::deque<std::string>& lines = WindowOf(Console()).lines;
+  const auto before = static_cast<std::ptrdiff_t>(lines.size());
+  ILogSystem.Init("mirrored.log", LOG_NEWFILE | LOG_CONSOLE, 2, "Test");
+  ILogSystem.Msg(2, " . [Test] Warning: %d %s\n", 7, "left");
+  ILogSystem.Msg(5, " . [Test] Info: hidden\n");
+  Console().Disable();
+  ILogSystem.Msg(0, " . [Test] Error: lost\n");
+  Console().Enable();
+  EXPECT_THAT(std::vector(lines.begin() + before, lines.end()),
+              ElementsAre(" . [Test] Warning: 7 left\n", HasSubstr("Console"), ""));
+  EXPECT_THAT(ReadFile("mirrored.log"),
+              EndsWith(" . [Test] Warning: 7 left\n . [Test] Error: lost\n"));
+
+  Quillmar.Quit();  // Without a console, the file alone has it.
+  ILogSystem.Msg(0, " . [Test] Error: after\n");
+  EXPECT_THAT(ReadFile("mirrored.log"), EndsWith("\n . [Test] Error: after\n"));
 }
 
 }  // namespace
