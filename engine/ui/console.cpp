@@ -22,8 +22,6 @@ namespace {
 /// The one that "help" and "con" answer for: the console constructed last.
 cConsole* current_console = nullptr;
 
-constexpr int kMargin = 5;
-
 Words SplitWords(const char* line) {
   std::istringstream stream(line ? line : "");
   Words words;
@@ -71,11 +69,13 @@ cConsole::~cConsole() {
   ForgetConsole(*this);
 }
 
-void cConsole::Enable() {
+void cConsole::Enable() try {
   cSimpleWin::Enable();
   if (!IsEnabled()) return;
   Window().AddLine(Window().title);
   Window().AddLine("");
+} catch (const std::bad_alloc&) {
+  LogOutOfMemory("Console.Enable()");
 }
 
 void cConsole::Layout() {
@@ -83,9 +83,9 @@ void cConsole::Layout() {
   const int letter = LetterWidth(window);
   if (letter <= 0 || window.rect.w == 0) return;
   ConsoleState& console = *state_;
-  console.capacity = (window.rect.w - 2 * letter - 2 * kMargin) / letter;
-  console.input_x = window.rect.x + kMargin;
-  console.input_y = window.rect.y + window.rect.h - window.font->GetHeight() - kMargin;
+  console.capacity = (window.rect.w - 2 * letter - 2 * kTextMargin) / letter;
+  console.input_x = window.rect.x + kTextMargin;
+  console.input_y = window.rect.y + window.rect.h - window.font->GetHeight() - kTextMargin;
   console.input.assign(1, kPrompt);
   console.cursor = 1;
 }
@@ -101,7 +101,8 @@ void cConsole::Draw() {
   for (const std::string& line : NewestFirst(window.lines)) {
     if (row >= rows) break;
     window.font->PutString(Quillmar.screen, console.input_x,
-                           console.input_y - row * height - kMargin, line.c_str(), &window.rect);
+                           console.input_y - row * height - kTextMargin, line.c_str(),
+                           &window.rect);
     ++row;
   }
   if (window.features & WINFEAT_NOINPUT) return;

@@ -3,7 +3,9 @@
 #include <Quillmar/Console.h>
 
 #include <array>
+#include <new>
 
+#include "core/log.h"
 #include "ui/console_state.h"
 #include "ui/window_commands.h"
 #include "ui/window_state.h"
@@ -46,11 +48,6 @@ Sint32 Features(const WindowCall& call) {
   return 1;
 }
 
-Sint32 Hide(const WindowCall& call) {
-  call.window.Show(0);
-  return 1;
-}
-
 Sint32 History(const WindowCall& call) {
   const Words& words = call.words;
   ConsoleState& console = StateOf(call);
@@ -85,7 +82,7 @@ constexpr WindowParameter kParameters[] = {
     {"clear", Clear},
     {"color", ColorParameter},
     {"features", Features},
-    {"hide", Hide},
+    {"hide", HideParameter},
     {"history", History},
     {"move", MoveParameter},
     {"resize", ResizeParameter},
@@ -97,7 +94,9 @@ constexpr WindowParameter kParameters[] = {
 
 using namespace qlm;
 
-Sint32 cConsole::ConCommand(const Words& words) {
+Sint32 cConsole::ConCommand(const Words& words) try {
   return RunWindowCommand({.window = *this, .words = words, .answers = this, .noun = "console"},
                           kUsage, kParameters);
+} catch (const std::bad_alloc&) {
+  return LogOutOfMemory("Console.ConCommand()");
 }

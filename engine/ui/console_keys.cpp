@@ -17,7 +17,6 @@ namespace {
 constexpr Uint32 kRepeatMilliseconds = 120;
 constexpr Uint32 kBlinkPeriod = 1000;
 constexpr Uint32 kBlinkShown = 500;  ///< The cursor shows up to this far into each period.
-constexpr int kMargin = 5;
 
 constexpr int kFirstCharacterKey = '!';
 constexpr int kLastCharacterKey = 'z';
@@ -134,8 +133,8 @@ constexpr EditingKey kEditingKeys[] = {
 bool HasRoom(const WindowState& window, ConsoleState& console) {
   if (Length(console) < console.capacity) return true;
   const int letter = LetterWidth(window);
-  const int room = window.rect.w -
-                   (window.font->GetStringWidth(console.input.c_str()) + 2 * letter + 2 * kMargin);
+  const int room = window.rect.w - (window.font->GetStringWidth(console.input.c_str()) +
+                                    2 * letter + 2 * kTextMargin);
   if (letter > 0 && room > letter) console.capacity += room / letter;
   return false;
 }

@@ -25,7 +25,6 @@ cDebugWO* current_window = nullptr;
 std::vector<cDebugWO*> bound_windows;
 
 constexpr Uint32 kPeriodMilliseconds = 500;
-constexpr int kMargin = 5;
 constexpr int kLineGap = 10;  ///< Between two lines on a row.
 constexpr std::size_t kLineBytes = 128;
 
@@ -60,11 +59,6 @@ Sint32 Enable(const WindowCall& call) {
   return 1;
 }
 
-Sint32 Hide(const WindowCall& call) {
-  call.window.Show(0);
-  return 1;
-}
-
 Sint32 Show(const WindowCall& call) {
   call.window.Show(1);
   return 1;
@@ -90,7 +84,7 @@ constexpr WindowParameter kParameters[] = {
     {"alpha", AlphaParameter},
     {"color", ColorParameter},
     {"enable", Enable},
-    {"hide", Hide},
+    {"hide", HideParameter},
     {"list", List},
     {"move", MoveParameter},
     {"remove", Remove},
@@ -156,8 +150,8 @@ cDebugWO::~cDebugWO() {
 void cDebugWO::Layout() {
   const WindowState& window = Window();
   if (LetterWidth(window) <= 0 || window.rect.w == 0) return;
-  state_->origin_x = window.rect.x + kMargin;
-  state_->origin_y = window.rect.y + window.font->GetHeight() + kMargin;
+  state_->origin_x = window.rect.x + kTextMargin;
+  state_->origin_y = window.rect.y + window.font->GetHeight() + kTextMargin;
 }
 
 bool cDebugWO::Update() try {
@@ -185,11 +179,11 @@ void cDebugWO::Draw() {
   const SDL_Rect& rect = window.rect;
   const int height = font.GetHeight();
   font.PutString(screen, rect.x + (rect.w - font.GetStringWidth(window.title.c_str())) / 2,
-                 rect.y + kMargin, window.title.c_str(), &rect);
+                 rect.y + kTextMargin, window.title.c_str(), &rect);
 
   // Newest first, from left to right in rows.
-  int row = kMargin;
-  int column = kMargin;
+  int row = kTextMargin;
+  int column = kTextMargin;
   for (const std::string& line : NewestFirst(window.lines)) {
     if (row + height >= rect.h) break;
     const int width = font.GetStringWidth(line.c_str());
@@ -199,9 +193,9 @@ void cDebugWO::Draw() {
       column += width + kLineGap;
     } else {
       row += height;
-      font.PutString(screen, state_->origin_x + kMargin, state_->origin_y + row, line.c_str(),
+      font.PutString(screen, state_->origin_x + kTextMargin, state_->origin_y + row, line.c_str(),
                      &rect);
-      column = width + kMargin + kLineGap;
+      column = width + kTextMargin + kLineGap;
     }
   }
 }
@@ -223,8 +217,10 @@ int cDebugWO::RemoveWatch(const char* name) {
   return 1;
 }
 
-Sint32 cDebugWO::DebugCommand(const Words& words) {
+Sint32 cDebugWO::DebugCommand(const Words& words) try {
   return RunWindowCommand(
       {.window = *this, .words = words, .answers = state_->console, .noun = "debug"}, kUsage,
       kParameters);
+} catch (const std::bad_alloc&) {
+  return LogOutOfMemory("DebugWO.DebugCommand()");
 }

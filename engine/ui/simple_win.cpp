@@ -6,6 +6,7 @@
 #include <Quillmar/OpenGL.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "core/log.h"
@@ -200,7 +201,7 @@ void cSimpleWin::ApplyAlpha(int alpha) {
   if (window.font) window.font->SetAlpha(applied);
 }
 
-int cSimpleWin::LoadBuiltinFont() {
+int cSimpleWin::LoadBuiltinFont() try {
   WindowState& window = *state_;
   if (window.font) return 1;
   if (!IImage) return 0;
@@ -215,4 +216,6 @@ int cSimpleWin::LoadBuiltinFont() {
   window.font->SetName("Quillmar builtin font");
   if (Quillmar.IsOpenGL()) qlmGL_MakeTexture(window.font->GetSurface());
   return 1;
+} catch (const std::bad_alloc&) {
+  return LogOutOfMemory("SimpleWin.LoadBuiltinFont()");
 }

@@ -53,6 +53,11 @@ Sint32 ColorParameter(const WindowCall& call) {
   return 1;
 }
 
+Sint32 HideParameter(const WindowCall& call) {
+  call.window.Show(0);
+  return 1;
+}
+
 Sint32 MoveParameter(const WindowCall& call) {
   const SDL_Rect& rect = call.window.GetRect();
   if (call.words.size() >= kSetsTwoValues) {

@@ -35,6 +35,7 @@ struct WindowParameter {
 /// The parameters that both windows take.
 Sint32 AlphaParameter(const WindowCall& call);
 Sint32 ColorParameter(const WindowCall& call);
+Sint32 HideParameter(const WindowCall& call);
 Sint32 MoveParameter(const WindowCall& call);
 Sint32 ResizeParameter(const WindowCall& call);
 

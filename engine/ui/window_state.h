@@ -18,6 +18,9 @@ namespace qlm {
 constexpr Uint16 kMinWindowWidth = 150;
 constexpr Uint16 kMinWindowHeight = 100;
 
+/// Pixels between a window's edges and its text.
+constexpr int kTextMargin = 5;
+
 /// The newest lines that a window keeps.
 constexpr std::size_t kMaxWindowLines = 10'000;
 
