@@ -234,9 +234,18 @@ TEST_F(EndToEnd, TheGameDrawsThroughOpenGlWhenThePlayerChoosesIt) {
 }
 
 /// The sample game, worked in step with its frames: it moves its ball in every logic frame, so a
-/// change on the screen shows that one has passed.
+/// change on the screen shows that one has passed. A reading may catch a frame half drawn, which
+/// counts as a change of its own, so every wait takes twice the frames it needs.
 class GameTest : public EndToEnd {
  protected:
+  // A key held through a slow frame must not come again.
+  GameTest() {
+    XKeyboardControl control{};
+    control.auto_repeat_mode = AutoRepeatModeOff;
+    XChangeKeyboardControl(display_, KBAutoRepeatMode, &control);
+    XFlush(display_);
+  }
+
   /// Until the game has shown `count` new frames, and at least `milliseconds` have passed.
   void Frames(int count, int milliseconds = 0) const {
     const auto earliest =
@@ -251,9 +260,9 @@ class GameTest : public EndToEnd {
   /// and lets it go for long enough that the same key may type again.
   void Press(const std::string& key) const {
     Xdotool("keydown " + key);
-    Frames(2, 100);
+    Frames(4, 100);
     Xdotool("keyup " + key);
-    Frames(2, 50);
+    Frames(4, 50);
   }
 
   /// Types the line and presses Return.
@@ -267,7 +276,7 @@ class GameTest : public EndToEnd {
   /// Moves the mouse, and waits until a logic frame has seen it there.
   void MoveMouse(int x, int y) const {
     Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    Frames(2);
+    Frames(4, 50);
   }
 
   std::string Screen() const { return Pixels({0, 0}, 640, 480); }
@@ -296,7 +305,8 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
 
     MoveMouse(100, 440);  // The pointer stays over the game, which therefore has the keyboard.
     Press("grave");
-    for (const char* line : {"debug enable 1", "debug show", "debug move", "debug list"}) {
+    for (const char* line :
+         {"debug enable 1", "debug show", "debug list", "con history clear", "debug move"}) {
       Type(line);
     }
     // The console (blue, half translucent) lies over the game's dark blue background.
@@ -309,14 +319,14 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     // the way since the last one: the one past the end brings the last step in.
     MoveMouse(300, 300);
     Xdotool("mousedown 1");
-    Frames(2);
+    Frames(4, 50);
     for (int step = 1; step <= 5; ++step) MoveMouse(300 + 10 * step, 300 + 6 * step);
     MoveMouse(351, 330);
     Xdotool("mouseup 1");
 
+    // Up brings back the one line in the history, and stays there should a held key repeat.
     MoveMouse(100, 440);
-    Press("Up");  // "debug list"
-    Press("Up");  // "debug move"
+    Press("Up");
     Press("Return");
     Type("con save console.txt");
     WaitFor("the saved text", [] { return std::filesystem::exists("console.txt"); });
@@ -326,6 +336,7 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
 
     const std::string text = ReadFile("console.txt");
     EXPECT_THAT(text, HasSubstr("debug enable 1\n Debug window enabled\n"));
+    EXPECT_THAT(text, HasSubstr("con history clear\n Console history cleared\n"));
     EXPECT_THAT(text, HasSubstr("debug move\n Current debug position (213,240)\n"));
     EXPECT_THAT(text, ContainsRegex("debug list\n frames [0-9]+ [0-9]+\\.[0-9]{4}\n x [0-9]+\n "
                                     "y [0-9]+\n"));
