@@ -9,6 +9,7 @@
 
 #include "core/log.h"
 #include "ui/console_state.h"
+#include "ui/text_field.h"
 #include "ui/window_state.h"
 
 namespace qlm {
@@ -139,9 +140,6 @@ bool HasRoom(const WindowState& window, ConsoleState& console) {
   return false;
 }
 
-/// The character that a key types: the first of its name.
-char Character(int key) { return SDL_GetKeyName(static_cast<SDLKey>(key))[0]; }
-
 }  // namespace
 }  // namespace qlm
 
@@ -183,7 +181,7 @@ bool cConsole::Update() try {
 
   for (int key = kFirstCharacterKey; key <= kLastCharacterKey; ++key) {
     if (bool due = false; !TypesNothing(key) && keys.Seen(key, due) && due) {
-      Insert(console, Character(key));
+      Insert(console, KeyCharacter(key));
       Quillmar.SetOverlayRedraw(1);
       break;
     }

@@ -31,7 +31,10 @@ void TextField::Edit(KeyRepeat& keys) {
   if (keys.Acts(SDLK_SPACE)) Append(" ");
   for (int key = '!'; key <= 'z'; ++key) {
     const bool is_capital = key >= 'A' && key <= 'Z';
-    if (!is_capital && keys.Acts(key)) Append(SDL_GetKeyName(static_cast<SDLKey>(key)));
+    if (!is_capital && keys.Acts(key)) {
+      const char typed[] = {KeyCharacter(key), '\0'};
+      Append(typed);
+    }
   }
 }
 

@@ -7,6 +7,10 @@
 
 namespace qlm {
 
+/// The character that a key from '!' to 'z' types. There a key's code is the character that SDL
+/// names it by; taking the code keeps out a wrong name of today's SDL (");" for the semicolon).
+inline char KeyCharacter(int key) { return static_cast<char>(key); }
+
 /// Lets a held key act every so often. All input boxes share one.
 class KeyRepeat {
  public:
