@@ -12,6 +12,14 @@ namespace {
 
 constinit const qlm::VideoDriver* active = &qlm::kSoftwareDriver;
 
+/// Today's SDL no longer checks for a null surface in these calls, as SDL 1.2 did.
+/// @return `failure`, with SDL's error text set as SDL 1.2 set it.
+template <class Result>
+Result RefusedNull(const char* call, Result failure) {
+  SDL_SetError("%s: passed a NULL surface", call);
+  return failure;
+}
+
 }  // namespace
 
 const qlm::VideoDriver& qlm::UseVideoDriver(const VideoDriver& driver) {
@@ -80,11 +88,12 @@ SDL_Surface* Quillmar_ConvertSurface(SDL_Surface* surface, SDL_PixelFormat* form
 }
 
 SDL_Surface* Quillmar_DisplayFormat(SDL_Surface* surface) {
-  return active->display_format(surface);
+  return surface ? active->display_format(surface) : RefusedNull("SDL_DisplayFormat", nullptr);
 }
 
 SDL_Surface* Quillmar_DisplayFormatAlpha(SDL_Surface* surface) {
-  return active->display_format_alpha(surface);
+  return surface ? active->display_format_alpha(surface)
+                 : RefusedNull("SDL_DisplayFormatAlpha", nullptr);
 }
 
 void Quillmar_FreeSurface(SDL_Surface* surface) { active->free_surface(surface); }
@@ -110,7 +119,8 @@ int Quillmar_SetPalette(SDL_Surface* surface, int flags, SDL_Color* colors, int 
 }
 
 int Quillmar_UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
-  return active->upper_blit(source, from, target, to);
+  return source && target ? active->upper_blit(source, from, target, to)
+                          : RefusedNull("SDL_UpperBlit", -1);
 }
 
 int Quillmar_LowerBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {

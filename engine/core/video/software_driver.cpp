@@ -43,6 +43,24 @@ int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect
   return clipped.to.w > 0 ? LowerBlit(source, &clipped.from, target, &clipped.to) : 0;
 }
 
+// Today's SDL keeps its lock count to itself, while the engine reads it from the surface: these
+// keep the surface's count true on either SDL.
+
+int LockSurface(SDL_Surface* surface) {
+  if (!surface) return -1;
+  const Uint32 before = surface->locked;
+  const int result = SDL_LockSurface(surface);
+  if (result == 0 && surface->locked == before) ++surface->locked;
+  return result;
+}
+
+void UnlockSurface(SDL_Surface* surface) {
+  if (!surface || surface->locked == 0) return;
+  const Uint32 before = surface->locked;
+  SDL_UnlockSurface(surface);
+  if (surface->locked == before) --surface->locked;
+}
+
 /// Runs `convert` on a surface that SDL can convert to `format`.
 template <class Convert>
 SDL_Surface* Converted(SDL_Surface* source, const SDL_PixelFormat* format, Convert convert) {
@@ -86,8 +104,8 @@ constinit const VideoDriver kSoftwareDriver = {
     .display_format = DisplayFormat,
     .display_format_alpha = SDL_DisplayFormatAlpha,
     .free_surface = SDL_FreeSurface,
-    .lock = SDL_LockSurface,
-    .unlock = SDL_UnlockSurface,
+    .lock = LockSurface,
+    .unlock = UnlockSurface,
     .set_color_key = SDL_SetColorKey,
     .set_alpha = SDL_SetAlpha,
     .set_colors = SDL_SetColors,

@@ -325,14 +325,14 @@ int LockSurface(SDL_Surface* surface) {
     return -1;
   }
   const SoftwareView view(surface);
-  return SDL_LockSurface(surface);
+  return kSoftwareDriver.lock(surface);
 }
 
 void UnlockSurface(SDL_Surface* surface) {
   if (!surface || !surface->locked) return;
   {
     const SoftwareView view(surface);
-    SDL_UnlockSurface(surface);
+    kSoftwareDriver.unlock(surface);
   }
   if (!surface->locked && surface->flags & SDL_HWSURFACE) UnlockHardwareSurface(surface);
 }
