@@ -2,7 +2,9 @@
 
 #include <Quillmar/INetwork.h>
 
-#include <optional>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "core/log.h"
 #include "core/net/network_state.h"
@@ -59,6 +61,17 @@ bool Stop(Quillmar_INetwork& network, NetworkState& net, const ThreadSide& side)
   return killed;
 }
 
+/// Keeps what a thread that had to be killed may still use. SDL 1.2 kills it, perhaps holding the
+/// socket mutex; today's SDL cannot kill a thread and leaves it running.
+void Abandon(std::unique_ptr<NetworkState> state) {
+  static auto* const abandoned = new std::vector<std::unique_ptr<NetworkState>>;
+  try {
+    abandoned->push_back(std::move(state));
+  } catch (const std::bad_alloc&) {
+    static_cast<void>(state.release());
+  }
+}
+
 }  // namespace
 }  // namespace qlm
 
@@ -77,11 +90,13 @@ Quillmar_INetwork::~Quillmar_INetwork() {
   }
   bool killed = false;
   for (const ThreadSide& side : kThreadSides) killed |= Stop(*this, net, side);
+  if (killed) {
+    Abandon(std::move(state_));
+    return;
+  }
 
-  // No thread is left to use what the layer still holds. One that was killed may have died holding
-  // the socket mutex, which nobody can take any more.
-  std::optional<MutexHold> sockets;
-  if (!killed) sockets.emplace(net.socket_mutex);
+  // No thread is left to use what the layer still holds.
+  const MutexHold sockets(net.socket_mutex);
   net.server_set.reset();
   net.client_set.reset();
   net.server_socket.reset();

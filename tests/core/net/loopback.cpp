@@ -263,7 +263,14 @@ void NetworkTest::StartStandIn(bool server) {
 }
 
 void NetworkTest::ReleaseStandIns() {
-  for (StandInThread& stand_in : stand_ins_) stand_in.Release();
+  for (std::size_t index = first_stand_in_; index < stand_ins_.size(); ++index) {
+    stand_ins_[index].Release();
+  }
+}
+
+std::deque<StandInThread>& AllStandIns() {
+  static auto* const all = new std::deque<StandInThread>;
+  return *all;
 }
 
 std::string NetworkTest::TakeLog() {

@@ -98,6 +98,10 @@ SocketPtr DeafSocket();
 
 /// An SDL thread in the place of one of the layer's: it waits until it is released, then sets its
 /// thread state to "ended" and ends.
+class StandInThread;
+
+std::deque<StandInThread>& AllStandIns();
+
 class StandInThread {
  public:
   explicit StandInThread(std::atomic<std::uint8_t>& state);
@@ -168,7 +172,10 @@ class NetworkTest : public ::testing::Test {
   std::filesystem::path layer_log_path_ = std::filesystem::absolute("network.log");
   Listener listener_;
   std::deque<FarEnd> far_ends_;
-  std::deque<StandInThread> stand_ins_;
+  /// Those of all tests, never freed: a stand-in that could not be killed, as today's SDL cannot,
+  /// wakes into its object when its test ends.
+  std::deque<StandInThread>& stand_ins_ = AllStandIns();
+  const std::size_t first_stand_in_ = stand_ins_.size();  ///< This test's first.
 
  private:
   std::optional<Quillmar_INetwork> network_;
