@@ -6,10 +6,11 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "media/gl/blit_state.h"
 #include "media/gl/functions.h"
+#include "media/gl/texture_set.h"
 
 namespace qlm {
 struct VideoDriver;
@@ -37,10 +38,11 @@ struct Window {
 struct Device {
   const VideoDriver* beneath = nullptr;  ///< The driver that had the video layer before.
   std::optional<Window> window;
-  /// Those that the driver marked as being in video memory, with or without textures for now. Each
-  /// stays here until it is freed through the video layer, which is why every file that frees
-  /// surfaces includes <Quillmar/VideoLayer.h>.
-  std::unordered_set<SDL_Surface*> hardware;
+  /// Those that the driver marked as being in video memory, with their textures if they have any
+  /// for now. Each stays here until it is freed through the video layer, which is why every file
+  /// that frees surfaces includes <Quillmar/VideoLayer.h>. The textures are kept here, not in the
+  /// surface's hardware data, which today's SDL uses for itself.
+  std::unordered_map<SDL_Surface*, std::unique_ptr<TextureSet>> hardware;
   OwnedSurface rgb24;  ///< Of no size: the formats that textures are sent in.
   OwnedSurface rgba32;
 };

@@ -55,7 +55,7 @@ bool WantsVideoMemory(Uint32 flags) {
 SDL_Surface* MarkHardware(SDL_Surface* surface) {
   if (!surface) return nullptr;
   try {
-    TheDevice().hardware.insert(surface);
+    TheDevice().hardware.try_emplace(surface);
     surface->flags |= kHardware;
   } catch (const std::bad_alloc&) {
     // A surface in plain memory is drawn just as well, only uploaded at every blit.
@@ -66,8 +66,8 @@ SDL_Surface* MarkHardware(SDL_Surface* surface) {
 /// Ends the current video mode: all textures go with its OpenGL context.
 void EndWindow(Device& device) {
   if (!device.window) return;
-  for (SDL_Surface* surface : device.hardware) {
-    if (TextureSet* set = SetOf(surface)) DeleteTextures(*set);
+  for (auto& entry : device.hardware) {
+    if (entry.second) DeleteTextures(*entry.second);
   }
   SDL_Surface* screen = device.window->screen.get();
   DetachTextureSet(*screen);
@@ -200,9 +200,9 @@ SDL_Surface* SetVideoMode(int width, int height, int depth, Uint32 flags) {
 void QuitVideo() {
   Device& device = TheDevice();
   EndWindow(device);
-  for (SDL_Surface* surface : device.hardware) {
-    DetachTextureSet(*surface);
-    surface->flags &= ~kHardware;  // SDL would call on a video driver that is no more.
+  for (auto& entry : device.hardware) {
+    DetachTextureSet(*entry.first);
+    entry.first->flags &= ~kHardware;  // SDL would call on a video driver that is no more.
   }
   const VideoDriver& beneath = *device.beneath;
   gl::device.reset();

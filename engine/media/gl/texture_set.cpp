@@ -86,12 +86,6 @@ void Upload(Window& window, TextureSet& set, SDL_Surface& surface) {
   SDL_UnlockSurface(&surface);
 }
 
-void FreeTextureSet(TextureSet* set) {
-  if (!set) return;
-  DeleteTextures(*set);
-  delete set;  // NOLINT(cppcoreguidelines-owning-memory): SDL's hardware data owns it.
-}
-
 }  // namespace
 
 bool TextureSet::IsUploaded() const {
@@ -99,25 +93,32 @@ bool TextureSet::IsUploaded() const {
 }
 
 TextureSet* SetOf(const SDL_Surface* surface) {
-  return surface ? reinterpret_cast<TextureSet*>(surface->hwdata) : nullptr;
+  if (!surface || !HasDevice()) return nullptr;
+  const auto& hardware = TheDevice().hardware;
+  const auto found = hardware.find(const_cast<SDL_Surface*>(surface));
+  return found != hardware.end() ? found->second.get() : nullptr;
 }
 
 TextureSet* AttachTextureSet(SDL_Surface& surface) {
   std::unique_ptr<TextureSet> set = NewTextureSet(surface);
   if (!set) return nullptr;
   try {
-    TheDevice().hardware.insert(&surface);
+    std::unique_ptr<TextureSet>& attached = TheDevice().hardware[&surface];
+    if (attached) DeleteTextures(*attached);
+    attached = std::move(set);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  surface.hwdata = reinterpret_cast<private_hwdata*>(set.release());
   SDL_SetClipRect(&surface, nullptr);
   return SetOf(&surface);
 }
 
 void DetachTextureSet(SDL_Surface& surface) {
-  FreeTextureSet(SetOf(&surface));
-  surface.hwdata = nullptr;
+  if (!HasDevice()) return;
+  const auto found = TheDevice().hardware.find(&surface);
+  if (found == TheDevice().hardware.end() || !found->second) return;
+  DeleteTextures(*found->second);
+  found->second.reset();
 }
 
 void DeleteTextures(TextureSet& set) {
