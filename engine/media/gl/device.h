@@ -33,6 +33,9 @@ struct Window {
   OwnedSurface screen;
   OwnedSurface read_back;  ///< Frame-buffer reads land here: the screen's size, bytes R, G, B.
   StateCache cache;
+  /// Today's SDL may draw into a framebuffer of its own, which it scales into the window only at a
+  /// buffer swap. Then even a single-buffered screen is shown by swapping.
+  bool sdl_framebuffer = false;
 };
 
 struct Device {

@@ -96,7 +96,7 @@ void SetViewSize(Window& window) {
 void Present() {
   const Window* window = TheWindow();
   if (!window) return;
-  if (window->screen->flags & SDL_DOUBLEBUF) {
+  if (window->screen->flags & SDL_DOUBLEBUF || window->sdl_framebuffer) {
     SDL_GL_SwapBuffers();
   } else {
     window->gl.Finish();
@@ -136,6 +136,14 @@ void SetFirstPalette(SDL_Surface& screen) {
                                            Spread(i & 3, 2), 0};
   }
   SDL_SetColors(&screen, colors.data(), 0, static_cast<int>(colors.size()));
+}
+
+bool DrawsIntoSdlsFramebuffer(const Functions& gl) {
+  constexpr GLenum kFramebufferBinding = 0x8CA6;  // Of OpenGL 3.0 and its extensions.
+  GLint bound = 0;
+  gl.GetIntegerv(kFramebufferBinding, &bound);
+  gl.GetError();  // An OpenGL without framebuffer objects has none bound.
+  return bound != 0;
 }
 
 /// The window and its screen surface, once SDL has opened the OpenGL window.
@@ -181,7 +189,8 @@ SDL_Surface* SetVideoMode(int width, int height, int depth, Uint32 flags) {
   Window& current = *device.window;
   const Functions& gl = current.gl;
   SDL_Surface* screen = current.screen.get();
-  gl.DrawBuffer(double_buffered ? GL_BACK : GL_FRONT);
+  current.sdl_framebuffer = DrawsIntoSdlsFramebuffer(gl);
+  if (!current.sdl_framebuffer) gl.DrawBuffer(double_buffered ? GL_BACK : GL_FRONT);
   gl.Disable(GL_DITHER);
   if (!AttachTextureSet(*screen)) {
     SDL_OutOfMemory();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "media/gl/device.h"
 #include "media/gl/functions.h"
 #include "media/gl/gl_test.h"
 
@@ -136,17 +137,16 @@ TEST_F(GlDriver, AcceptsAnySizeAndDrawsToItsLastPixel) {
   EXPECT_THAT(Screen({34, 20, 3, 3}), ElementsAre("...", ".RR", ".RR"));
 }
 
-TEST_F(GlDriver, PresentsBySwappingOnlyWhenDoubleBuffered) {
+TEST_F(GlDriver, PresentsBySwappingOnlyWhenDoubleBufferedOrThroughSdlsFramebuffer) {
   const struct {
     Uint8 accel;
     Uint32 doublebuf;
-    int swaps, finishes;
-  } cases[] = {
-      {ACCEL_HARDSPEED, 0, 0, 3},
-      {ACCEL_HARDSMOOTH, SDL_DOUBLEBUF, 3, 0},
-  };
-  for (const auto& [accel, doublebuf, swapped, finished] : cases) {
+  } cases[] = {{ACCEL_HARDSPEED, 0}, {ACCEL_HARDSMOOTH, SDL_DOUBLEBUF}};
+  for (const auto& [accel, doublebuf] : cases) {
     OpenScreen(64, 48, accel);
+    const bool swapping = doublebuf || gl::TheWindow()->sdl_framebuffer;
+    const int swapped = swapping ? 3 : 0;
+    const int finished = swapping ? 0 : 3;
     EXPECT_EQ(Quillmar.screen->flags & (SDL_HWSURFACE | SDL_OPENGL | SDL_DOUBLEBUF),
               SDL_HWSURFACE | SDL_OPENGL | doublebuf);
     SDL_BlitSurface(Paint({"RG"}, 24).get(), nullptr, Quillmar.screen, nullptr);
