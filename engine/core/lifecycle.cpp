@@ -55,6 +55,14 @@ bool CreateServices() try {
   return false;
 }
 
+/// SDL_Init, where a missing audio device lets SDL start all the same, as SDL 1.2 does; the game
+/// finds it missing when it opens the audio. Today's SDL would refuse to start at all.
+int StartSdl(unsigned int flags) {
+  if (SDL_Init(flags & ~Uint32{SDL_INIT_AUDIO}) < 0) return -1;
+  if (flags & SDL_INIT_AUDIO) SDL_InitSubSystem(SDL_INIT_AUDIO);
+  return 0;
+}
+
 void ReportLeak(const char* source, int count, const char* things) {
   if (count == 0) return;
   ILogSystem.Msg(kLogWarning,
@@ -70,7 +78,7 @@ using namespace qlm;
 int Quillmar_Main::Init(unsigned int flags) {
   if (state_->running) return 1;
   if (!GetCPUFeatures()) return -1;
-  if (SDL_Init(flags) < 0) {
+  if (StartSdl(flags) < 0) {
     ILogSystem.Msg(kLogError, " . [Quillmar.Init()] Error: Couldn't initialize SDL 1.2: %s\n",
                    SDL_GetError());
     return -1;

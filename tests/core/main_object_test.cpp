@@ -96,6 +96,14 @@ TEST_F(MainObject, InitFailsWithSdl) {
   EXPECT_EQ(Quillmar.initticks, 0xFFFFFFFF);
 }
 
+TEST_F(MainObject, StartsWithoutAnAudioDeviceAndLeavesItToTheGame) {
+  SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=nonesuch"));
+  EXPECT_EQ(Quillmar.Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO), 1);
+  EXPECT_TRUE(SDL_WasInit(SDL_INIT_VIDEO));
+  EXPECT_EQ(ISoundFX->Init(22050, AUDIO_S16SYS, 2, 256), 0);
+  SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
+}
+
 TEST_F(MainObject, QuitFreesTheIconAndReportsLeaks) {
   Start();
   const SurfacePtr icon(SDL_CreateRGBSurface(0, 32, 32, 32, 0, 0, 0, 0));

@@ -159,7 +159,7 @@ TEST_F(Sound, DoesNothingWhileOffAndStillClosesTheDeviceAtQuit) {
     EXPECT_EQ(ISoundFX->IsInit(), 0);
   }
   ASSERT_EQ(ISoundFX->Init(22050, AUDIO_S16SYS, 2, 256), 1);
-  EXPECT_EQ(ISoundFX->Init(22050, AUDIO_S16SYS, 3, 256), 0);
+  EXPECT_EQ(ISoundFX->Init(22050, AUDIO_S16SYS, 9, 256), 0);  // No SDL has 9 channels.
   EXPECT_EQ(ISoundFX->IsInit(), 0);
 }
 
