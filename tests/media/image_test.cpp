@@ -42,7 +42,9 @@ TEST_F(Image, IsConvertedForTheScreenAndMarkedAsHavingNoKey) {
 
 TEST_F(Image, Of8BitsKeepsItsPalette) {
   const SurfacePtr picture = Paint({"RGB"}, 8);
-  SDL_SetColorKey(picture.get(), SDL_SRCCOLORKEY, 0x00FF00FF);  // Beyond any palette.
+  // Beyond any palette, which today's SDL refuses to set, as a picture from elsewhere may have it.
+  picture->flags |= SDL_SRCCOLORKEY;
+  picture->format->colorkey = 0x00FF00FF;
   const SurfacePtr image = StoreAndLoad(*picture);
   EXPECT_EQ(PixelBytes(*image), "\4\2\1");
   EXPECT_THAT(Look(image.get()), ElementsAre("RGB"));
@@ -62,7 +64,7 @@ TEST_F(Image, KeepsItsAlphaChannelOnlyWhileItsOwnAlphaIs255) {
             " . [IImage->Load('game.dpf','a',0x0)] Info: surface with alpha per pixel loaded, it "
             "could slow down your graphics system.\n");
 
-  SDL_SetAlpha(picture.get(), SDL_SRCALPHA, 128);
+  picture->format->alpha = 128;  // Which today's SDL keeps at 255 beside an alpha channel.
   image = StoreAndLoad(*picture);
   EXPECT_EQ(image->flags, SDL_SRCALPHA | SDL_SRCCOLORKEY);
   EXPECT_EQ(image->format->Amask, 0);

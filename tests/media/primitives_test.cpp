@@ -56,6 +56,7 @@ TEST_F(Primitives, LocksOnlyWhatNeedsItAndLogsAFailure) {
   DriverOverride driver;
   driver.lock = [](SDL_Surface*) { return SDL_SetError("Busy"), -1; };
   IPrimitives->Lock(Quillmar.screen);
+  surface->flags |= SDL_ASYNCBLIT;  // Today's SDL encodes no runs, but this too has to be locked.
   IPrimitives->Lock(surface.get());
   EXPECT_EQ(TakeLog(), " . [IPrimitives->Lock()] Error: Busy\n");
 }
