@@ -1,33 +1,11 @@
 #include "media/surface.h"
 
-#include <bit>
 #include <cstring>
 
 #include "core/log.h"
 #include "media/blocks/stored_picture.h"
 
 namespace qlm {
-namespace {
-
-/// The bytes of `value` that a pixel of `size` bytes has.
-std::byte* LowBytes(Uint32& value, std::size_t size) {
-  const std::size_t skipped = std::endian::native == std::endian::big ? sizeof value - size : 0;
-  return reinterpret_cast<std::byte*>(&value) + skipped;
-}
-
-}  // namespace
-
-Uint32 ReadPixel(const SDL_Surface& surface, int x, int y) {
-  const std::size_t size = surface.format->BytesPerPixel;
-  Uint32 value = 0;
-  std::memcpy(LowBytes(value, size), PixelAddress(surface, x, y), size);
-  return value;
-}
-
-void WritePixel(SDL_Surface& surface, int x, int y, Uint32 value) {
-  const std::size_t size = surface.format->BytesPerPixel;
-  std::memcpy(PixelAddress(surface, x, y), LowBytes(value, size), size);
-}
 
 bool LockPixels(SDL_Surface& surface) {
   if (!SDL_MUSTLOCK((&surface)) || SDL_LockSurface(&surface) == 0) return true;

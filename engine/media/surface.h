@@ -16,10 +16,6 @@ inline std::size_t PixelMemorySize(const SDL_Surface& surface) {
   return static_cast<std::size_t>(surface.h) * surface.pitch;
 }
 
-/// For a pixel inside a locked surface of at least 8 bits.
-Uint32 ReadPixel(const SDL_Surface& surface, int x, int y);
-void WritePixel(SDL_Surface& surface, int x, int y, Uint32 value);
-
 /// Locks a surface, if it is one that needs it. A failure is logged.
 bool LockPixels(SDL_Surface& surface);
 void UnlockPixels(SDL_Surface& surface);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -12,6 +13,25 @@ namespace qlm {
 inline std::byte* PixelAddress(const SDL_Surface& surface, std::ptrdiff_t x, std::ptrdiff_t y) {
   return static_cast<std::byte*>(surface.pixels) + y * surface.pitch +
          x * surface.format->BytesPerPixel;
+}
+
+/// The bytes of `value` that a pixel of `size` bytes has.
+inline std::byte* LowBytes(Uint32& value, std::size_t size) {
+  const std::size_t skipped = std::endian::native == std::endian::big ? sizeof value - size : 0;
+  return reinterpret_cast<std::byte*>(&value) + skipped;
+}
+
+/// For a pixel inside a locked surface of at least 8 bits.
+inline Uint32 ReadPixel(const SDL_Surface& surface, int x, int y) {
+  const std::size_t size = surface.format->BytesPerPixel;
+  Uint32 value = 0;
+  std::memcpy(LowBytes(value, size), PixelAddress(surface, x, y), size);
+  return value;
+}
+
+inline void WritePixel(SDL_Surface& surface, int x, int y, Uint32 value) {
+  const std::size_t size = surface.format->BytesPerPixel;
+  std::memcpy(PixelAddress(surface, x, y), LowBytes(value, size), size);
 }
 
 /// Whether a blit mixes the surface with what lies under it.

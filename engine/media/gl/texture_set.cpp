@@ -37,9 +37,22 @@ bool IsUploadable(const SDL_Surface& surface, const Device& device) {
   return SameLayout(format, *(alpha ? device.rgba32 : device.rgb24)->format);
 }
 
+/// SDL 1.2's conversion into a format with alpha keeps the key in force, so keyed pixels arrive as
+/// 0; today's SDL copies them as they are. This clears them on either, comparing each pixel with
+/// the key in the source's own format.
+void ClearKeyedPixels(const SDL_Surface& source, SDL_Surface& copy) {
+  if (!(source.flags & SDL_SRCCOLORKEY) || source.flags & SDL_RLEACCEL) return;
+  const Uint32 key = source.format->colorkey;
+  const Uint32 color_bits = ~source.format->Amask;
+  for (int y = 0; y < source.h; ++y) {
+    for (int x = 0; x < source.w; ++x) {
+      if (((ReadPixel(source, x, y) ^ key) & color_bits) == 0) WritePixel(copy, x, y, 0);
+    }
+  }
+}
+
 /// A copy in an upload format, with keyed pixels fully transparent and black.
 OwnedSurface ConvertForUpload(SDL_Surface& surface, const Device& device) {
-  // SDL's conversion into a format with alpha keeps the key in force, so keyed pixels stay 0.
   const bool alpha = surface.format->Amask != 0 || surface.flags & SDL_SRCCOLORKEY;
   const SoftwareView view(&surface);
   // SDL would write a surface alpha into the copy's alpha channel, and every draw applies it.
@@ -48,6 +61,7 @@ OwnedSurface ConvertForUpload(SDL_Surface& surface, const Device& device) {
       SDL_ConvertSurface(&surface, (alpha ? device.rgba32 : device.rgb24)->format, 0));
   surface.format->alpha = surface_alpha;
   if (!copy) return nullptr;
+  ClearKeyedPixels(surface, *copy);
   SDL_SetAlpha(copy.get(), 0, SDL_ALPHA_OPAQUE);
   SDL_SetColorKey(copy.get(), 0, 0);
   return copy;
