@@ -14,6 +14,11 @@ esac
 require_packages "${packages[@]}"
 
 cmake --preset "$preset"
+if [[ $preset == thread ]]; then
+  # Only the network layer runs threads of its own.
+  cmake --build "build/$preset" --target net_tests
+  exec "build/$preset/tests/net_tests"
+fi
 cmake --build "build/$preset"
 ctest --test-dir "build/$preset" --parallel "$(getconf _NPROCESSORS_ONLN)" \
   --output-on-failure --no-tests=error
