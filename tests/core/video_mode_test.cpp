@@ -45,10 +45,12 @@ TEST_F(VideoMode, OpensTheConfiguredWindow) {
   config.resolutionx = 430;
   config.resolutiony = 400;
   config.title = "A game";
-  // The dummy driver's screen has 8 bits, which the overlay windows' font cannot be made for.
+  // SDL 1.2's dummy screen has 8 bits, which the overlay windows' font cannot be made for.
   const std::string no_font =
       " . [CFont::Create()] Warning: 8bits surface loaded is not supported to create a font.\n";
-  EXPECT_EQ(Open(), no_font + no_font);
+  const std::string log = Open();
+  ASSERT_NE(Quillmar.screen, nullptr);
+  EXPECT_EQ(log, Quillmar.screen->format->BitsPerPixel == 8 ? no_font + no_font : "");
   ASSERT_EQ(Quillmar.screen, SDL_GetVideoSurface());
   EXPECT_EQ(Quillmar.screen->w, 430);
   EXPECT_EQ(Quillmar.screen->h, 400);

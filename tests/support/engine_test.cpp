@@ -1,6 +1,7 @@
 #include "support/engine_test.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace qlm::test {
@@ -19,11 +20,15 @@ void Renew(Global& global) {
 
 }  // namespace
 
-FreshEngineTest::FreshEngineTest() {
+FreshEngineTest::FreshEngineTest(bool dummy_video) {
   ticks = 5000;
   ticks_per_reading = 0;
   processor.reset();
-  SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
+  if (dummy_video) {
+    SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
   SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
   Renew(ILogSystem);
   Renew(Quillmar);

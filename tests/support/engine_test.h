@@ -48,7 +48,9 @@ class DriverOverride : public VideoDriver {
 /// and with everything logged.
 class FreshEngineTest : public ::testing::Test {
  protected:
-  FreshEngineTest();
+  /// Without `dummy_video`, on the video driver that SDL chooses. Today's SDL keeps to the driver
+  /// of its first start in a program, so a program that opens real windows never asks for dummy.
+  explicit FreshEngineTest(bool dummy_video = true);
   ~FreshEngineTest() override;
 
   /// Starts the engine with timer and video, and drops what that logged.
@@ -69,7 +71,7 @@ class FreshEngineTest : public ::testing::Test {
 /// The same, started.
 class EngineTest : public FreshEngineTest {
  protected:
-  EngineTest() { Start(); }
+  explicit EngineTest(bool dummy_video = true) : FreshEngineTest(dummy_video) { Start(); }
 };
 
 }  // namespace qlm::test

@@ -12,6 +12,8 @@ namespace qlm::test {
 /// The package operations, in terms of strings, on the package that was opened last.
 class PackageTest : public EngineTest {
  protected:
+  explicit PackageTest(bool dummy_video = true) : EngineTest(dummy_video) {}
+
   static constexpr char kPath[] = "game.dpf";
 
   /// Writes a file and opens it.

@@ -1,5 +1,6 @@
 // The OpenGL driver under the video layer: its modes, its screen, presenting, and video quit.
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -199,13 +200,18 @@ TEST_F(GlDriver, DrawsAfreshInTheWindowThatSdlKeepsForTheNextMode) {
 TEST_F(GlDriver, TakesColorsOfTheScreenOnlyForItsLogicalPalette) {
   SDL_Surface* screen = SetMode(16, 16, 8);
   ASSERT_NE(screen, nullptr);
-  const SDL_Color before = screen->format->palette->colors[3];
+  // Without the fourth byte, which today's SDL sets to 255.
+  const auto color = [screen](int index) {
+    const SDL_Color& entry = screen->format->palette->colors[index];
+    return std::array{entry.r, entry.g, entry.b};
+  };
+  const auto before = color(3);
   SDL_Color red = {255, 0, 0, 0};
   EXPECT_EQ(SDL_SetPalette(screen, SDL_PHYSPAL, &red, 3, 1), 0);
-  EXPECT_EQ(std::memcmp(&screen->format->palette->colors[3], &before, sizeof before), 0);
+  EXPECT_EQ(color(3), before);
 
   EXPECT_EQ(SDL_SetColors(screen, &red, 3, 1), 0);  // The frame buffer has no palette to set.
-  EXPECT_EQ(std::memcmp(&screen->format->palette->colors[3], &red, sizeof red), 0);
+  EXPECT_EQ(color(3), (std::array<Uint8, 3>{255, 0, 0}));
   SDL_Rect area = {1, 1, 1, 1};
   SDL_FillRect(screen, &area, 3);
   EXPECT_THAT(Screen({0, 0, 3, 2}), ElementsAre("...", ".R."));
@@ -266,11 +272,14 @@ TEST_F(GlDriver, LeavesNothingInVideoMemoryWhenTheVideoStops) {
 
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
   char name[16];
-  EXPECT_STREQ(SDL_VideoDriverName(name, sizeof name), "x11");
+  // SDL's own driver again, whichever it starts: today's SDL may keep to the one that this test
+  // program's first start asked for.
+  EXPECT_STRNE(SDL_VideoDriverName(name, sizeof name), "qlmGL");
   Quillmar.config.renderer = RENDER_X11;
   Quillmar.config.accel = ACCEL_SOFTWARE;
   ASSERT_EQ(Quillmar.SetVideoMode(), 1) << TakeLog();
   EXPECT_EQ(Quillmar.IsOpenGL(), 0);
+  SDL_FillRect(Quillmar.screen, nullptr, 0);  // Not every driver starts it black.
   SDL_BlitSurface(kept.get(), nullptr, Quillmar.screen, nullptr);
   EXPECT_THAT(Look(Quillmar.screen, {0, 0, 3, 1}), ElementsAre("BY."));
 

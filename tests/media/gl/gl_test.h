@@ -37,10 +37,7 @@ inline void KeepLibrariesLoaded() {
 /// A black OpenGL screen of 64x48 and an empty, open package.
 class GlTest : public PackageTest {
  protected:
-  explicit GlTest(Uint8 accel = ACCEL_HARDSPEED) {
-    unsetenv("SDL_VIDEODRIVER");
-    Quillmar.Quit();
-    Start();
+  explicit GlTest(Uint8 accel = ACCEL_HARDSPEED) : PackageTest(false) {
     OpenScreen(64, 48, accel);
     KeepLibrariesLoaded();
     handle = IStuffDPF->Create(kPath);
