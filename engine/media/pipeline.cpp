@@ -62,12 +62,15 @@ SurfacePtr MakeKeyedSurface(const StoredPicture& picture, const KeyingRules& rul
     return surface;
   }
 
+  // An alpha channel that does not hold goes here, not in the conversion for the screen: today's
+  // SDL keeps no surface alpha beside a channel, and would keep the channel.
+  const bool reduces = rules.reduces_32_bits || surface->format->Amask != 0;
   Uint32 key = format.color_key;
-  if (rules.reduces_32_bits && format.depth == 32) {
+  if (reduces && format.depth == 32) {
     surface.reset(Via24Bits(*surface, WholeOf(*surface)));
     if (!surface) return nullptr;
   }
-  if (rules.reduces_32_bits && format.depth > 8 && key != kNoColorKey) {
+  if (reduces && format.depth > 8 && key != kNoColorKey) {
     key = MapColor(key, *surface->format, *surface->format);  // Drops the bits of no channel.
   }
   SetSurfaceAlpha(*surface, format.alpha);
