@@ -8,6 +8,7 @@ run_packages=(xdg-utils)
 test_packages=(libx11-dev libgtest-dev libgmock-dev xvfb xauth xdotool libgl1-mesa-dri)
 bench_packages=(libbenchmark-dev zlib1g-dev libphysfs-dev libpixman-1-dev)
 fuzz_packages=(clang libclang-rt-dev)
+compat_packages=(libsdl1.2-compat)  # Today's SDL 1.2, which installs beside the classic one.
 lint_packages=(git clang-format clang-tidy)
 
 # Installs those of the given packages that are missing, through sudo when not root.

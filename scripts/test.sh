@@ -8,11 +8,24 @@ source scripts/packages.sh
 preset=${1:-release}
 packages=("${build_packages[@]}" "${test_packages[@]}")
 case $preset in
-  release) packages+=("${bench_packages[@]}") ;;
+  release | compat) packages+=("${bench_packages[@]}") ;;
   fuzz) packages+=("${fuzz_packages[@]}") ;;
 esac
 require_packages "${packages[@]}"
 
+if [[ $preset == compat ]]; then
+  # The release build, run on today's SDL 1.2 in place of the classic library.
+  require_packages "${compat_packages[@]}"
+  compat_library=$(dpkg-query --listfiles libsdl1.2-compat | grep '/libSDL-1\.2\.so\.0$')
+  cmake --preset release
+  cmake --build build/release
+  # Known to differ there as yet: an 8-bit screen blends the keyed pixels of a translucent picture,
+  # and after several restarts of SDL in one program a mouse press is not seen.
+  LD_LIBRARY_PATH=$(dirname "$compat_library") ctest --test-dir build/release \
+    --parallel "$(getconf _NPROCESSORS_ONLN)" --output-on-failure --no-tests=error \
+    --exclude-regex '^(Depth/Keying\.APictureOfAnyDepthIsDrawnOpaqueOrTranslucent/8|Window)$'
+  exit
+fi
 cmake --preset "$preset"
 if [[ $preset == thread ]]; then
   # Only the network layer runs threads of its own.
