@@ -1,7 +1,5 @@
 #include "media/surface.h"
 
-#include <cstring>
-
 #include "core/log.h"
 #include "media/blocks/stored_picture.h"
 

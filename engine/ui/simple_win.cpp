@@ -40,7 +40,7 @@ void PaintNewBackground(cSimpleWin& window, Uint8 r, Uint8 g, Uint8 b) {
 }
 
 void DrawBackground(const WindowState& window) {
-  SDL_Rect area = window.Area();
+  SDL_Rect area = window.rect;  // A copy: the blit cuts it.
   Quillmar.BlitWithCursor(window.background.get(), nullptr, Quillmar.screen, &area);
 }
 

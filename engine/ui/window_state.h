@@ -39,9 +39,6 @@ struct WindowState {
 
   /// Appends a line, forgetting the oldest beyond kMaxWindowLines.
   void AddLine(std::string line);
-
-  /// A copy of the rectangle, for the calls that cut it.
-  SDL_Rect Area() const { return rect; }
 };
 
 /// A list walked from its end, such as a window's lines newest first.
