@@ -3,7 +3,11 @@
 include(CMakePackageConfigHelpers)
 
 install(DIRECTORY engine/include/ TYPE INCLUDE)
-install(TARGETS Quillmar QuillmarShared EXPORT QuillmarTargets
+set(libraries Quillmar)
+if(TARGET QuillmarShared)
+  list(APPEND libraries QuillmarShared)
+endif()
+install(TARGETS ${libraries} EXPORT QuillmarTargets
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   LIBRARY DESTINATION Quillmar)
 

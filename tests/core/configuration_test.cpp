@@ -1,7 +1,7 @@
 #include <map>
 
 #include "core/cpu/copy.h"
-#include "support/disk_faults.h"
+#include "support/host.h"
 #include "support/engine_test.h"
 
 namespace qlm::test {

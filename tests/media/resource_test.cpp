@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "support/disk_faults.h"
+#include "support/host.h"
 #include "support/media_test.h"
 
 namespace qlm::test {

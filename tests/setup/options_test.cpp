@@ -1,5 +1,5 @@
 #include "setup_test.h"
-#include "support/disk_faults.h"
+#include "support/host.h"
 
 namespace setup {
 namespace {

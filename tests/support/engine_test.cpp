@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/host.h"
+
 namespace qlm::test {
 
 Uint32 ticks;
@@ -27,7 +29,7 @@ FreshEngineTest::FreshEngineTest(bool dummy_video) {
   if (dummy_video) {
     SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
   } else {
-    unsetenv("SDL_VIDEODRIVER");
+    UnsetEnvironment("SDL_VIDEODRIVER");
   }
   SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
   Renew(ILogSystem);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "media/surface.h"
-#include "support/disk_faults.h"
+#include "support/host.h"
 #include "support/overlay_test.h"
 
 namespace qlm::test {

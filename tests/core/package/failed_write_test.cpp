@@ -1,4 +1,4 @@
-#include "support/disk_faults.h"
+#include "support/host.h"
 #include "support/package_test.h"
 
 namespace qlm::test {
