@@ -59,7 +59,7 @@ Quillmar_CSprite::~Quillmar_CSprite() { --Quillmar.numsprites; }
 int Quillmar_CSprite::Load(int dpf, const char* name, const char* label) try {
   const LogSource source = LoadCall(PackageName(dpf), name, label);
   if (!IsRunning()) return source.Error(kNotStarted);
-  if (dpf <= 0 || !IsGiven(name) || !label) return 0;
+  if (dpf <= 0 || !IsGiven(name) || !IsGiven(label)) return 0;
   if (state_->IsLoaded()) {
     return source.Warning("sprite already exists. It is not possible to create another one.");
   }

@@ -24,7 +24,7 @@ TEST_F(MemoryWithMedia, UpdatingAndDrawingAllocateNothing) {
   Quillmar_CTile tile;
   Quillmar_CSprite sprite;
   Quillmar_CFont font;
-  ASSERT_TRUE(tile.Load(handle, "a", "TILE") && sprite.Load(handle, "a", "") &&
+  ASSERT_TRUE(tile.Load(handle, "a", "TILE") && sprite.Load(handle, "a", "SPR2") &&
               font.Load(handle, "a"));
 
   DriverOverride driver;
@@ -58,7 +58,7 @@ TEST_F(MemoryWithMedia, ALoadFailsAndLeavesItsObjectEmptyWhereverMemoryRunsOut) 
     std::array<bool, 3> loaded{};
     const bool ran_out = RunsOutOfMemory(allowed, [&] {
       image.reset(IImage->Load(kPath, "a"));
-      loaded = {tile.Load(handle, "a", "TILE") != 0, sprite.Load(kPath, "a", "") != 0,
+      loaded = {tile.Load(handle, "a", "TILE") != 0, sprite.Load(kPath, "a", "SPR2") != 0,
                 font.Load(kPath, "a") != 0};
     });
     ASSERT_THAT(loaded, ElementsAre(tile.GetSurface() != nullptr, sprite.GetSurface() != nullptr,

@@ -36,7 +36,7 @@ void DrawTile() {
 
 void DrawSprite() {
   Quillmar_CSprite sprite;
-  sprite.Load("a.dpf", "a", "");
+  sprite.Load("a.dpf", "a", "SPR2");
   for (int frame = 0; frame < 6; ++frame) {
     Internals::Of(sprite).frame_start = SDL_GetTicks() + 0x80000000;  // Long ago.
     sprite.Draw();

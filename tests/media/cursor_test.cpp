@@ -153,7 +153,7 @@ class CursorTrace : public EveryScreenTest {
     Quillmar_CTile tile;
     Quillmar_CSprite sprite;
     Quillmar_CFont font;
-    ASSERT_TRUE(tile.Load(handle, "a", "TILE") && sprite.Load(handle, "a", "") &&
+    ASSERT_TRUE(tile.Load(handle, "a", "TILE") && sprite.Load(handle, "a", "SPR2") &&
                 font.Load(handle, "a"));
     const SurfacePtr patch = Noise(8, 8, 32);
     SDL_BlitSurface(Noise(64, 48, 32).get(), nullptr, Quillmar.screen, nullptr);

@@ -137,6 +137,19 @@ TEST_F(Resources, AMissingBlockIsLookedForInBothForms) {
   }
 }
 
+TEST_F(Resources, AnEmptyNameTypeOrLabelIsRefusedWithoutALine) {
+  for (const Kind& kind : kinds) Add("a", kind.old_type + "2", kind.new_block);
+  const std::function<int()> loads[] = {
+      [&] { return Quillmar_CTile().Load(handle, "", "TILB"); },
+      [&] { return Quillmar_CTile().Load(handle, "a", ""); },
+      [&] { return Quillmar_CSprite().Load(handle, "", "label"); },
+      [&] { return Quillmar_CSprite().Load(handle, "a", ""); },
+      [&] { return Quillmar_CSprite().Load(handle, "a", nullptr); },
+  };
+  for (const auto& load : loads) EXPECT_EQ(load(), 0);
+  EXPECT_EQ(TakeLog(), "");
+}
+
 TEST_F(Resources, ADamagedBlockIsRefusedAndLeftAsItIs) {
   const Kind images = {"",
                        "",

@@ -14,7 +14,6 @@ namespace qlm {
 namespace {
 
 constexpr int kNoClient = -1;
-constexpr int kEveryClient = -1;
 
 /// UpdateSocketSet, for a caller that holds the socket mutex.
 void RebuildSocketSet(NetworkState& net) {

@@ -32,6 +32,9 @@ constexpr int kServerSide = 1;
 constexpr int kMaxClients = 16;
 constexpr std::size_t kPeerNameSize = 16;
 
+/// As SendToClients's `only`: every client.
+constexpr int kEveryClient = -1;
+
 /// A thread state that says that the thread has ended.
 constexpr std::uint8_t kThreadEnded = 2;
 

@@ -20,8 +20,6 @@ namespace {
 /// The codes of a send's error line.
 enum class Failure { kNone = 0, kHeader = 1, kPayload = 2, kNoSuchClient = 3 };
 
-constexpr int kEveryClient = -1;
-
 /// How much goes to the host at a time: a whole number of 32-bit words, so that every part but the
 /// last is scrambled just as the start of a packet is.
 constexpr std::size_t kPartSize = 4096;

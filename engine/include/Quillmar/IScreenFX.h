@@ -7,8 +7,10 @@
 ///
 /// Each effect takes the area `from` of `source` (null: all of it). With a `target` it draws there,
 /// centred on where the unchanged area would lie with its corner at `to`, and gives the target.
-/// Without one it gives a new surface that the caller frees. Null is a failure: no source, the
-/// source as its own target, an empty area, or a size that no surface can have.
+/// Under the OpenGL renderer a picture that has textures is drawn onto the screen instead, and a
+/// zoom there keeps its corner at `to`. Without a target an effect gives a new surface that the
+/// caller frees. Null is a failure: no source, the source as its own target, an empty area, or a
+/// size that no surface can have.
 ///
 /// `smooth` asks for bilinear filtering, which pictures of 8 bits do not get.
 class QUILLMAR_API Quillmar_IScreenFX {

@@ -2,8 +2,9 @@
 
 // The textures that stand for a surface, and how they are kept in step with its pixels.
 //
-// A surface in "video memory" keeps its texture set in SDL's hardware-data pointer until it is
-// freed, its colour key changes or the video stops; any other surface gets one for a single draw.
+// A surface in "video memory" keeps its texture set, in the driver's table of such surfaces, until
+// it is freed, its colour key changes or the video stops; any other surface gets one for a single
+// draw.
 // A change to a surface's pixels marks it dirty, and its next draw uploads all of it again.
 
 #include <SDL.h>

@@ -172,6 +172,41 @@ TEST_F(GlBlit, TurnsMirrorsAndZoomsAboutTheCentre) {
   }
 }
 
+TEST_F(GlBlit, ScreenEffectsDrawOntoTheScreenThroughTheBlitStateAndPutItBack) {
+  const SurfacePtr picture = InVideoMemory(Paint({"RG", "BY"}, 24));
+  ASSERT_EQ(qlmGL_MakeTexture(picture.get()), 1);
+  const SurfacePtr elsewhere = Paint({"..", ".."}, 24);
+  enum Effect { kMirror, kZoom, kTurn };
+  const struct {
+    Effect effect;
+    double amount;
+    Rows rows;
+    SDL_Rect reported;
+  } cases[] = {
+      {kMirror, 0, {"......", "......", "..GR..", "..YB..", "......", "......"}, {10, 10, 0, 0}},
+      // Zoomed about the corner, not centred as in software.
+      {kZoom, 2, {"......", "......", "..RRGG", "..RRGG", "..BBYY", "..BBYY"}, {10, 10, 2, 2}},
+      {kTurn, 90, {"......", "......", "..GY..", "..RB..", "......", "......"}, {10, 10, 2, 2}},
+      {kTurn, 180, {"......", "......", "..YB..", "..GR..", "......", "......"}, {10, 10, 2, 2}},
+  };
+  for (const auto& [effect, amount, rows, reported] : cases) {
+    ClearScreen();
+    SDL_Rect to = MakeRect(10, 10, 0, 0);
+    SDL_Surface* const source = picture.get();
+    SDL_Surface* const target = elsewhere.get();
+    SDL_Surface* const result =
+        effect == kMirror ? IScreenFX->FlipLeftRight(source, nullptr, target, &to)
+        : effect == kZoom ? IScreenFX->Zoom(source, nullptr, 0, amount, amount, target, &to)
+                          : IScreenFX->Rotate(source, nullptr, 0, amount, target, &to);
+    EXPECT_EQ(result, target);
+    EXPECT_THAT(to, FieldsAre(reported.x, reported.y, reported.w, reported.h));
+    EXPECT_EQ(Screen({8, 8, 6, 6}), rows) << effect << ", " << amount;
+    EXPECT_EQ(Blit(source, 30, 10), 0);  // Untransformed again.
+    EXPECT_EQ(Screen({30, 10, 2, 2}), Rows({"RG", "BY"}));
+  }
+  EXPECT_EQ(Look(elsewhere.get()), Rows({"..", ".."}));  // Drawn onto the screen only.
+}
+
 TEST_F(GlBlit, TransformedPicturesAtTheEdgesShowTheirOwnPart) {
   const struct {
     Rows picture;
