@@ -71,6 +71,10 @@ void ReportLeak(const char* source, int count, const char* things) {
 }
 
 }  // namespace
+
+void OverlayWindowDeleter::operator()(cConsole* console) const { delete console; }
+void OverlayWindowDeleter::operator()(cDebugWO* window) const { delete window; }
+
 }  // namespace qlm
 
 using namespace qlm;

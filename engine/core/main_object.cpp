@@ -1,3 +1,4 @@
+#include <Quillmar/Console.h>
 #include <Quillmar/Main.h>
 
 #include "core/crc32.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <Quillmar/Console.h>
-#include <Quillmar/DebugWO.h>
 #include <Quillmar/Main.h>
 
 #include <memory>
@@ -9,6 +7,9 @@
 
 #include "core/frame_pacer.h"
 #include "core/xml/documents.h"
+
+class cConsole;
+class cDebugWO;
 
 namespace qlm {
 
@@ -23,6 +24,13 @@ struct MousePoint {
   Sint32 y;
 };
 
+/// Deletes an overlay window. Defined with the main object's start and stop, so that the rest of
+/// the core need not know the windows.
+struct OverlayWindowDeleter {
+  void operator()(cConsole* console) const;
+  void operator()(cDebugWO* window) const;
+};
+
 struct MainState {
   bool running = false;  ///< Between Init and Quit: the services exist.
   bool opengl = false;
@@ -31,8 +39,8 @@ struct MainState {
   Redraw redraw = Redraw::kNever;
   FramePacer pacer;
   XmlDocuments xml;
-  std::unique_ptr<cConsole> console;
-  std::unique_ptr<cDebugWO> debug_window;
+  std::unique_ptr<cConsole, OverlayWindowDeleter> console;
+  std::unique_ptr<cDebugWO, OverlayWindowDeleter> debug_window;
   std::optional<MousePoint> drag_anchor;  ///< While the debug window follows the mouse.
 };
 

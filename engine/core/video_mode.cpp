@@ -1,5 +1,7 @@
 // Quillmar_Main::SetVideoMode.
 
+#include <Quillmar/Console.h>
+#include <Quillmar/DebugWO.h>
 #include <Quillmar/Main.h>
 
 #include <algorithm>
@@ -109,8 +111,8 @@ void WarnOfShortcomings(const SDL_Surface& screen, Uint32 requested) {
 
 /// Those of an earlier mode went with its screen.
 void CreateOverlayWindows(MainState& state) try {
-  state.console = std::make_unique<cConsole>();
-  state.debug_window = std::make_unique<cDebugWO>(state.console.get());
+  state.console.reset(new cConsole());
+  state.debug_window.reset(new cDebugWO(state.console.get()));
 } catch (const std::bad_alloc&) {
   DeleteOverlayWindows(state);
   LogOutOfMemory("Quillmar.SetVideoMode()");
