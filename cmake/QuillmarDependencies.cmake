@@ -3,6 +3,11 @@
 
 find_package(PkgConfig REQUIRED)
 
+# On Windows everything links statically, so that a game needs no DLL but Windows' own.
+if(WIN32)
+  set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+endif()
+
 # SDL is part of the engine's interface; the others are its own business.
 set(QUILLMAR_PRIVATE_MODULES SDL_image SDL_mixer SDL_net tinyxml)
 pkg_check_modules(QuillmarSDL REQUIRED IMPORTED_TARGET sdl)

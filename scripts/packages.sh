@@ -9,6 +9,11 @@ test_packages=(libx11-dev libgtest-dev libgmock-dev xvfb xauth xdotool libgl1-me
 bench_packages=(libbenchmark-dev zlib1g-dev libphysfs-dev libpixman-1-dev)
 fuzz_packages=(clang libclang-rt-dev)
 compat_packages=(libsdl1.2-compat)  # Today's SDL 1.2, which installs beside the classic one.
+# The Windows build: a cross compiler, what builds the libraries from source, and Wine to run it.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev autoconf automake libtool make cmake
+  pkg-config wine wine64
+)
 lint_packages=(git clang-format clang-tidy)
 
 # Installs those of the given packages that are missing, through sudo when not root.

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 preset=${1:-release}
+[[ $preset != windows ]] || exec scripts/test_windows.sh
 packages=("${build_packages[@]}" "${test_packages[@]}")
 case $preset in
   release | compat) packages+=("${bench_packages[@]}") ;;

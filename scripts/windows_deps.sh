@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds the engine's libraries for 64-bit Windows, all static, from Debian's source packages.
 # Usage: scripts/windows_deps.sh
-# Its last line out is the prefix that holds them: include/, lib/ with lib/pkgconfig/ and lib/cmake/,
-# and bin/ with the libraries' -config scripts. QUILLMAR_WINDOWS_DEPS sets that folder.
+# Its last line out is the prefix that holds them: include/, lib/ with lib/pkgconfig/ and
+# lib/cmake/, and bin/ with the libraries' -config scripts. QUILLMAR_WINDOWS_DEPS sets that folder.
 # Exits with 3 when a source package cannot be downloaded, with another non-zero code on any
 # other failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-windows_packages=(
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev autoconf automake libtool make pkg-config cmake
-)
-
-recipe=1  # Bump on any change to how a library is built, so that each is built anew.
+recipe=2  # Bump on any change to how a library is built, so that each is built anew.
 host=x86_64-w64-mingw32
 prefix=${QUILLMAR_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmar/windows-x86_64}
 cache=$prefix/cache  # The private apt index, the downloaded sources, the logs and the stamps.
@@ -42,7 +38,8 @@ main() {
 
 use_cross_toolchain() {
   # The POSIX-threads flavour of the compilers, the one with std::thread and std::mutex.
-  export CC=$host-gcc-posix CXX=$host-g++-posix AR=$host-ar RANLIB=$host-ranlib WINDRES=$host-windres
+  export CC=$host-gcc-posix CXX=$host-g++-posix
+  export AR=$host-ar RANLIB=$host-ranlib WINDRES=$host-windres
   export CFLAGS=-O2 CXXFLAGS=-O2 CPPFLAGS=-I$prefix/include LDFLAGS=-L$prefix/lib
   export PKG_CONFIG=pkg-config PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
   # Where the configure scripts look for sdl-config and libmikmod-config.
@@ -50,12 +47,15 @@ use_cross_toolchain() {
 }
 
 # The cross compiler's own zlib, from libz-mingw-w64-dev, described for libpng's pkg-config file.
-# It needs no search paths: the compiler's own ones, given by -I, would shadow its C++ headers.
+# Without -I or -L: the compiler searches its own folders, and an -I of them would come before its
+# C++ headers and break their #include_next.
 describe_zlib() {
+  local version
+  version=$(dpkg-query --show --showformat='${source:Upstream-Version}' libz-mingw-w64-dev)
   cat >"$prefix/lib/pkgconfig/zlib.pc" <<EOF
 Name: zlib
 Description: zlib compression library
-Version: $(dpkg-query --show --showformat='${source:Upstream-Version}' libz-mingw-w64-dev)
+Version: ${version%%+*}
 Libs: -lz
 Cflags:
 EOF
@@ -74,13 +74,14 @@ provide() {
   rm -rf "$tree"
   mkdir -p "$tree"
   # In the background, because a subshell whose status is tested would run without set -e.
-  (unpack "$dsc" "$tree/source" && cd "$tree/source" && "build_$library") >"$log" 2>&1 &
+  (set -x && unpack "$dsc" "$tree/source" && cd "$tree/source" && "build_$library") >"$log" 2>&1 &
   if ! wait $!; then
     tail -n 40 "$log" >&2
     echo "Building ${name%.dsc} failed: see $log" >&2
     exit 1
   fi
   rm -rf "$tree"
+  make_dependencies_public
   touch "$stamp"
 }
 
@@ -106,12 +107,15 @@ apt_private() {
 index_read=false
 refresh_index() {
   $index_read && return
-  local machine_list=/etc/apt/sources.list.d/debian.sources own_list=$cache/apt/sources.list.d/debian.sources
+  local machine_list=/etc/apt/sources.list.d/debian.sources
+  local own_list=$cache/apt/sources.list.d/debian.sources
   mkdir -p "${own_list%/*}" "$cache/apt/lists/partial" "$cache/apt/cache"
   {
     sed 's/^Types:.*/Types: deb-src/' "$machine_list"
     echo
-    sed -n '1,/^$/p' "$machine_list" | sed -e 's/^Types:.*/Types: deb-src/' -e "s/^Suites:.*/Suites: $newer_suite/"
+    # The first entry, Debian's main archive, again for the newer suite.
+    sed -n '1,/^$/p' "$machine_list" |
+      sed -e 's/^Types:.*/Types: deb-src/' -e "s/^Suites:.*/Suites: $newer_suite/"
   } >"$own_list"
   if ! apt_private apt-get update >"$cache/logs/apt-update.log" 2>&1; then
     cat "$cache/logs/apt-update.log" >&2
@@ -129,7 +133,8 @@ download_source() {
   for version in $(source_versions "$package"); do
     rm -rf "$incoming"
     mkdir -p "$incoming"
-    if (cd "$incoming" && apt_private apt-get source --download-only "$package=$version") >>"$log" 2>&1; then
+    if (cd "$incoming" && apt_private apt-get source --download-only "$package=$version") \
+      >>"$log" 2>&1; then
       mv "$incoming"/* "$cache/sources/"
       rm -rf "$incoming"
       dsc=$cache/sources/${package}_${version#*:}.dsc
@@ -161,9 +166,167 @@ make_install() {
   make install
 }
 
+# Libraries built by hand, or whose own pkg-config files leave out what a static link needs.
+write_pkg_config() {
+  local name=$1 version=$2
+  shift 2
+  {
+    echo "prefix=$prefix"
+    echo 'libdir=${prefix}/lib'
+    echo 'includedir=${prefix}/include'
+    echo
+    echo "Name: $name"
+    echo "Description: $name for Windows, static"
+    echo "Version: $version"
+    printf '%s\n' "$@"
+  } >"$prefix/lib/pkgconfig/$name.pc"
+}
+
+upstream_version() {
+  dpkg-parsechangelog --show-field Version | sed -E 's/^[0-9]+://; s/-[^-]*$//; s/[+~].*//'
+}
+
+# Whatever links a static library needs that library's own dependencies too, so each pkg-config
+# file names them in the fields that are read without --static as well (as by pkg_check_modules).
+make_dependencies_public() {
+  local pc
+  for pc in "$prefix"/lib/pkgconfig/*.pc; do
+    awk '
+      function value(line) { sub(/^[^:]*:[ \t]*/, "", line); return line }
+      /^Requires\.private:/ { requires = requires " " value($0); next }
+      /^Libs\.private:/ { libs = libs " " value($0); next }
+      { lines[++n] = $0 }
+      END {
+        for (i = 1; i <= n; i++) {
+          if (lines[i] ~ /^Requires:/) { lines[i] = lines[i] requires; requires = "" }
+          if (lines[i] ~ /^Libs:/) lines[i] = lines[i] libs
+          print lines[i]
+        }
+        if (requires != "") print "Requires:" requires
+      }' "$pc" >"$pc.new"
+    mv "$pc.new" "$pc"
+  done
+}
+
 build_sdl() {
   configure_static --enable-directx --enable-video-opengl
+  require_defined include/SDL_config.h SDL_VIDEO_DRIVER_WINDIB SDL_VIDEO_DRIVER_DDRAW \
+    SDL_VIDEO_OPENGL SDL_AUDIO_DRIVER_WAVEOUT SDL_AUDIO_DRIVER_DSOUND
   make_install
+  # Its static flags become all, but for its stand-in for main (-lmingw32 -lSDLmain -mwindows),
+  # which the programs that want it link themselves: a test program has a main of its own.
+  sed -i -E 's/^Libs:.*/Libs: -L${libdir}/; /^Libs\.private:/ s/ -lmingw32 -lSDLmain| -mwindows//g' \
+    "$prefix/lib/pkgconfig/sdl.pc"
+}
+
+# Fails unless each of the given macros is defined in the given header, as configure found them.
+require_defined() {
+  local header=$1 macro
+  shift
+  for macro in "$@"; do
+    grep -q "^#define $macro 1" "$header" || { echo "$header lacks $macro" >&2 && return 1; }
+  done
+}
+
+build_png() {
+  configure_static
+  make_install
+}
+
+build_image() {
+  configure_static --disable-sdltest --enable-png --disable-png-shared --disable-jpg --disable-tif \
+    --disable-webp
+  grep -q -- ' -DLOAD_PNG=1 ' Makefile || { echo 'SDL_image lacks PNG' >&2 && return 1; }
+  make_install
+  echo 'Requires.private: libpng' >>"$prefix/lib/pkgconfig/SDL_image.pc"
+}
+
+build_ogg() {
+  configure_static
+  make_install
+}
+
+build_vorbis() {
+  autoreconf -fi  # Debian's patches change Makefile.am.
+  configure_static --disable-docs --disable-examples
+  make_install
+}
+
+build_mikmod() {
+  configure_static --disable-doc --disable-sdl --disable-sdl2 --disable-openal
+  make_install
+  # The sound drivers' system libraries, and the flag that keeps mikmod.h from importing from a DLL.
+  local driver_libraries
+  driver_libraries=$(sed -n 's/^LIBRARY_LIB = //p' Makefile)
+  sed -i -e "s|^Libs.private:.*|& $driver_libraries|" -e 's/^Cflags:.*/& -DMIKMOD_STATIC/' \
+    "$prefix/lib/pkgconfig/libmikmod.pc"
+}
+
+build_mixer() {
+  # Without the libraries under libvorbisfile, configure's link test fails and Ogg goes unsaid.
+  CPPFLAGS="$CPPFLAGS -DMIKMOD_STATIC" LIBS="-lvorbis -logg" configure_static --disable-sdltest \
+    --enable-music-ogg --disable-music-ogg-shared --enable-music-mod --disable-music-mod-shared \
+    --disable-music-cmd --disable-music-flac --disable-music-mp3 --disable-smpegtest \
+    --disable-music-fluidsynth-midi
+  # Only the library: its players would want more of libmikmod's flags.
+  make -j"$(nproc)" install-hdrs install-lib
+  # Both decoders are in, and called straight rather than looked up in a DLL at run time.
+  local symbol
+  for symbol in ov_open_callbacks Player_Start; do
+    "$host-nm" "$prefix/lib/libSDL_mixer.a" | grep " U $symbol$" >/dev/null ||
+      { echo "SDL_mixer does not call $symbol: it lacks Ogg Vorbis or MikMod" >&2 && return 1; }
+  done
+  echo 'Requires.private: vorbisfile libmikmod' >>"$prefix/lib/pkgconfig/SDL_mixer.pc"
+}
+
+# SDL_net's four files, built by hand alike from either source package: SDL_net 2's own build
+# wants SDL 2.
+build_net() {
+  if grep -q SDL_FORCE_INLINE SDL_net.h; then
+    # SDL_net 2's header uses SDL 2's macro for its inline functions.
+    sed -i '1i #ifndef SDL_FORCE_INLINE\n#define SDL_FORCE_INLINE static inline\n#endif' SDL_net.h
+  fi
+  local file
+  for file in SDLnet SDLnetTCP SDLnetUDP SDLnetselect; do
+    "$CC" $CFLAGS -I"$prefix/include/SDL" -c "$file.c"
+  done
+  "$AR" rcs libSDL_net.a SDLnet*.o
+  install -m 644 libSDL_net.a "$prefix/lib/"
+  install -m 644 SDL_net.h "$prefix/include/SDL/"
+  write_pkg_config SDL_net "$(upstream_version)" 'Requires: sdl' 'Libs: -L${libdir} -lSDL_net' \
+    'Libs.private: -lws2_32 -liphlpapi' 'Cflags: -I${includedir}/SDL'
+}
+
+build_ucl() {
+  autoreconf -fi  # Debian's patches change configure.ac and Makefile.am.
+  configure_static --disable-asm
+  make_install
+}
+
+# TinyXML's four files, built by hand (its makefile makes only its test), without its STL interface.
+build_tinyxml() {
+  if grep -qx enforce-use-stl.patch .pc/applied-patches 2>/dev/null; then
+    patch -R -p1 <debian/patches/enforce-use-stl.patch  # Debian's build has the STL interface.
+  fi
+  local file
+  for file in tinystr tinyxml tinyxmlerror tinyxmlparser; do
+    "$CXX" $CXXFLAGS -c "$file.cpp"
+  done
+  "$AR" rcs libtinyxml.a tinystr.o tinyxml.o tinyxmlerror.o tinyxmlparser.o
+  install -m 644 libtinyxml.a "$prefix/lib/"
+  install -m 644 tinyxml.h tinystr.h "$prefix/include/"
+  write_pkg_config tinyxml "$(upstream_version)" 'Libs: -L${libdir} -ltinyxml' \
+    'Cflags: -I${includedir}'
+}
+
+build_googletest() {
+  # Windows' own locks rather than winpthreads': GTEST_HAS_PTHREAD=0 goes to its users too.
+  cmake -S . -B build -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$CC" \
+    -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_RC_COMPILER="$WINDRES" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF \
+    -Dgtest_disable_pthreads=ON
+  cmake --build build --parallel "$(nproc)"
+  cmake --install build
 }
 
 main "$@"

@@ -31,7 +31,7 @@ class Configuration : public EngineTest {
   /// Saves `chosen` as "game.xml", with `text` in place of one attribute.
   void SaveWith(const std::string& attribute, const std::string& text) {
     ASSERT_EQ(Quillmar.SaveConfig(nullptr, "game.xml", &chosen), 1);
-    std::string document = ReadFile("game.xml");
+    std::string document = ReadText("game.xml");
     const std::size_t start = document.find(" " + attribute + "=\"");
     const std::size_t end = document.find('"', start + attribute.size() + 3);
     WriteFile("game.xml", document.replace(start + 1, end - start, text));
@@ -44,7 +44,7 @@ class Configuration : public EngineTest {
 TEST_F(Configuration, IsSavedWithItsHelpTexts) {
   ASSERT_EQ(Quillmar.SaveConfig("", "cfg/game.xml", &chosen), 1);
   EXPECT_EQ(
-      ReadFile("cfg/game.xml"),
+      ReadText("cfg/game.xml"),
       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
 <setup>
     <!--Quillmar SDK Setup System. Made by the Quillmar developers.-->
@@ -108,7 +108,7 @@ TEST_F(Configuration, TheDocumentHoldsTheSampleFormatInBits) {
        std::map<int, std::string>{{0x8008, "8"}, {8, "8"}, {0x8010, "16"}, {16, "16"}}) {
     chosen.format = format;
     Quillmar.SaveConfig(nullptr, "game.xml", &chosen);
-    EXPECT_THAT(ReadFile("game.xml"), HasSubstr(" format=\"" + bits + "\""));
+    EXPECT_THAT(ReadText("game.xml"), HasSubstr(" format=\"" + bits + "\""));
   }
 }
 

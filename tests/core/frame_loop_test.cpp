@@ -425,12 +425,12 @@ TEST_F(OverlayWindows, ShowTheLogInAnEnabledConsole) {
   Console().Enable();
   EXPECT_THAT(std::vector(lines.begin() + before, lines.end()),
               ElementsAre(" . [Test] Warning: 7 left\n", HasSubstr("Console"), ""));
-  EXPECT_THAT(ReadFile("mirrored.log"),
+  EXPECT_THAT(ReadText("mirrored.log"),
               EndsWith(" . [Test] Warning: 7 left\n . [Test] Error: lost\n"));
 
   Quillmar.Quit();  // Without a console, the file alone has it.
   ILogSystem.Msg(0, " . [Test] Error: after\n");
-  EXPECT_THAT(ReadFile("mirrored.log"), EndsWith("\n . [Test] Error: after\n"));
+  EXPECT_THAT(ReadText("mirrored.log"), EndsWith("\n . [Test] Error: after\n"));
 }
 
 }  // namespace

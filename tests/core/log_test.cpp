@@ -13,7 +13,7 @@ class Log : public FreshEngineTest {
   /// The file with its dates blotted out.
   static std::string Read(const char* path) {
     const std::string lead = "Executing at ";
-    std::string text = ReadFile(path);
+    std::string text = ReadText(path);
     for (auto at = text.find(lead); at != std::string::npos; at = text.find(lead, at + 1)) {
       text.replace(at + lead.size(), std::strlen("Sat Dec 26 14:59:17 2026"), "DATE");
     }
@@ -77,7 +77,7 @@ TEST_F(Log, SendsAMessageWholeToEachOutputAndTheHeaderToTheFileAlone) {
   log.Init("game.log", LOG_NEWFILE | LOG_STDOUT | LOG_CONSOLE, 5, "");
   log.Msg(0, "%d %s %.1f", 7, text.c_str(), 2.5);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "7 " + text + " 2.5");
-  EXPECT_THAT(ReadFile("game.log"), EndsWith("\n7 " + text + " 2.5"));
+  EXPECT_THAT(ReadText("game.log"), EndsWith("\n7 " + text + " 2.5"));
 }
 
 TEST_F(Log, FallsBackWhenItsFileCannotBeCreated) {
@@ -108,7 +108,7 @@ TEST_F(Log, StaysAsItWasWhenTheFallbackFailsToo) {
   std::filesystem::remove("ILogSysError.txt");
   log.Msg(0, ", and stored");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "shown, and stored");
-  EXPECT_EQ(ReadFile("ILogSysError.txt"), ", and stored");
+  EXPECT_EQ(ReadText("ILogSysError.txt"), ", and stored");
   EXPECT_THAT(Read("game.log"), EndsWith("kept"));
 }
 

@@ -1,4 +1,5 @@
-// One build's real programs in real windows, worked with xdotool. DEMO names that build's folder.
+// One build's real programs in real windows, worked with xdotool. DEMO names that build's folder;
+// LAUNCHER, when set, is the command that runs Windows programs, such as "wine".
 
 #include <Quillmar/Quillmar.h>
 
@@ -88,13 +89,21 @@ struct Point {
 constexpr Point kGeneral = {80, 80}, kVideo = {215, 80}, kAudio = {350, 80};
 constexpr Point kExit = {60, 372}, kSave = {265, 372}, kPlay = {365, 372};
 
+/// The command that starts the program `name` of the folder.
+std::string Program(const std::string& name) {
+  const char* launcher = std::getenv("LAUNCHER");
+  return launcher ? std::string(launcher) + " " + name + ".exe" : "./" + name;
+}
+
 class EndToEnd : public ::testing::Test {
  protected:
   EndToEnd() {
-    for (const char* file : {"setup", "game", "Quillmar.dynlib", "setup.dpf"}) {
+    for (const char* file :
+         {"setup", "game", "setup.exe", "game.exe", "Quillmar.dynlib", "setup.dpf"}) {
       if (exists(demo_ / file)) copy_file(demo_ / file, file);
     }
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // A Windows program chooses its own driver.
+    if (!std::getenv("LAUNCHER")) setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_VIDEO_WINDOW_POS", "0,0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Quillmar.Init(0);
@@ -155,7 +164,7 @@ class EndToEnd : public ::testing::Test {
 
   /// No errors, warnings or leaks; but for the lines that hold `expected`, if given.
   static void ExpectCleanEnd(const char* log, const std::string& expected = "") {
-    std::istringstream lines(ReadFile(log));
+    std::istringstream lines(ReadText(log));
     std::string rest;
     for (std::string line; std::getline(lines, line);) {
       if (expected.empty() || line.find(expected) == std::string::npos) rest += line + '\n';
@@ -165,8 +174,8 @@ class EndToEnd : public ::testing::Test {
   }
 
   static void ExpectFailure(const std::string& message, const std::string& environment = "") {
-    EXPECT_EQ(Job(environment + " ./setup").Finish(1), "");
-    EXPECT_THAT(ReadFile("Setup.log"), HasSubstr(" \xB7 [Init Error] - " + message));
+    EXPECT_EQ(Job(environment + " " + Program("setup")).Finish(1), "");
+    EXPECT_THAT(ReadText("Setup.log"), HasSubstr(" \xB7 [Init Error] - " + message));
   }
 
   std::filesystem::path demo_ = std::getenv("DEMO");
@@ -175,7 +184,7 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
-  Job first("./setup");
+  Job first(Program("setup"));
   Settle();
   Click({kPlay});  // Disabled as yet.
   Click({{32, 318}, kVideo, {168, 164}, {32, 288}});
@@ -192,12 +201,12 @@ TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
   EXPECT_GT(saved.musicvol, 230);
   EXPECT_LT(saved.soundvol, 25);
 
-  Job second("./setup");
+  Job second(Program("setup"));
   Settle();
   EXPECT_TRUE(Tabs() == chosen);
   ClickLast(kPlay);
-  WaitFor("the game", [] { return ReadFile("Game.log").find("Video") != std::string::npos; });
-  EXPECT_THAT(ReadFile("Game.log"),
+  WaitFor("the game", [] { return ReadText("Game.log").find("Video") != std::string::npos; });
+  EXPECT_THAT(ReadText("Game.log"),
               ContainsRegex("Video 800x600, .* Sound on: 22050 Hz, 8 bits, 2 channels"));
   EXPECT_THAT(Xdotool("search --sync --onlyvisible --name 'sample game$' getwindowgeometry"),
               HasSubstr("800x600"));
@@ -213,12 +222,12 @@ TEST_F(EndToEnd, TheGameDrawsThroughOpenGlWhenThePlayerChoosesIt) {
   constexpr Point kHardSpeed = {237, 309};
   // Mesa's driver leaves allocations behind when it is unloaded, and a leak checker can then tell
   // them from nobody's. The OpenGL tests keep it loaded, and check the renderer for leaks there.
-  Job setup("LSAN_OPTIONS=detect_leaks=0 ./setup");
+  Job setup("LSAN_OPTIONS=detect_leaks=0 " + Program("setup"));
   Settle();
   Click({kVideo, kOpenGl, kHardSpeed, kSave});
   ClickLast(kPlay);
-  WaitFor("the game", [] { return ReadFile("Game.log").find("Video") != std::string::npos; });
-  EXPECT_THAT(ReadFile("Game.log"), HasSubstr("Video 640x480, 32 bits, renderer 64."));
+  WaitFor("the game", [] { return ReadText("Game.log").find("Video") != std::string::npos; });
+  EXPECT_THAT(ReadText("Game.log"), HasSubstr("Video 640x480, 32 bits, renderer 64."));
 
   // The game paints its background (12, 16, 40) all over, and the ball and the text on it.
   Xdotool("search --sync --onlyvisible --name 'sample game$'");
@@ -299,9 +308,9 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     Quillmar.config.renderer = renderer;
     Quillmar.config.accel = ACCEL_HARDSPEED;
     ASSERT_EQ(Quillmar.SaveConfig("config.dpf", "config.xml"), 1);
-    Job game("LSAN_OPTIONS=detect_leaks=0 ./game");  // See the OpenGL test above.
+    Job game("LSAN_OPTIONS=detect_leaks=0 " + Program("game"));  // See the OpenGL test above.
     Xdotool("search --sync --onlyvisible --name 'sample game$'");
-    WaitFor("the game", [] { return ReadFile("Game.log").find("Video") != std::string::npos; });
+    WaitFor("the game", [] { return ReadText("Game.log").find("Video") != std::string::npos; });
 
     MoveMouse(100, 440);  // The pointer stays over the game, which therefore has the keyboard.
     Press("grave");
@@ -334,7 +343,7 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     EXPECT_EQ(game.Finish(), "");
     Xdotool("keyup Escape");
 
-    const std::string text = ReadFile("console.txt");
+    const std::string text = ReadText("console.txt");
     EXPECT_THAT(text, HasSubstr("debug enable 1\n Debug window enabled\n"));
     EXPECT_THAT(text, HasSubstr("con history clear\n Console history cleared\n"));
     EXPECT_THAT(text, HasSubstr("debug move\n Current debug position (213,240)\n"));
@@ -349,7 +358,7 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
 }
 
 TEST_F(EndToEnd, ItRunsWithoutSoundAndEscapeEndsItWithoutSaving) {
-  Job setup("SDL_AUDIODRIVER=none ./setup");
+  Job setup("SDL_AUDIODRIVER=none " + Program("setup"));
   Settle();
   Click({kVideo});
   Xdotool("search --name '^Quillmar sample game - Setup$'");

@@ -48,7 +48,7 @@ void FreshEngineTest::Start() {
 }
 
 std::string FreshEngineTest::TakeLog() {
-  std::string text = ReadFile(log_path_);
+  std::string text = ReadText(log_path_);
   WriteFile(log_path_, "");
   return text;
 }

@@ -14,6 +14,15 @@ std::string ReadFile(const fs::path& path) {
   return bytes.str();
 }
 
+std::string ReadText(const fs::path& path) {
+  std::string text;
+  for (const char each : ReadFile(path)) {
+    if (each == '\n' && text.ends_with('\r')) text.pop_back();
+    text += each;
+  }
+  return text;
+}
+
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }

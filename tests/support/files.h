@@ -9,6 +9,9 @@ namespace qlm::test {
 
 /// The whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+
+/// A text file that a program wrote, with Windows' line ends read as "\n".
+std::string ReadText(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 /// Every file and folder below `folder`, as relative paths.

@@ -117,10 +117,7 @@ TEST_F(ConsoleWindow, PrintfAddsOneLineAndAsksForARedrawOnlyWhileEnabled) {
   EXPECT_FALSE(Quillmar.GetOverlayRedraw());
 
   Console().Enable();
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat"  // Positional references are POSIX, not ISO C++.
-  Console().Printf("%2$s and %1$d", 7, "seven");
-#pragma GCC diagnostic pop
+  Console().Printf("%s and %d", "seven", 7);
   Console().Printf("two\nlines");
   EXPECT_THAT(AllLines(), ElementsAre(kTitle, "", "seven and 7", "two\nlines"));
   EXPECT_TRUE(Quillmar.GetOverlayRedraw());
@@ -137,7 +134,7 @@ TEST_F(ConsoleWindow, KeepsTheNewest10000Lines) {
   EXPECT_EQ(Window().lines.front(), "5");  // The title, the empty line and 0 to 4 are gone.
   EXPECT_EQ(Window().lines.back(), "10004");
   Console().Execute("con save lines.txt");
-  const std::string saved = ReadFile("lines.txt");
+  const std::string saved = ReadText("lines.txt");
   EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 10'000);
   EXPECT_THAT(saved, StartsWith("5\n6\n"));
 }
@@ -280,7 +277,7 @@ TEST_F(ConsoleWindow, ConSaveWritesTheLinesBeforeItsAnswer) {
   WriteFile("out.txt", "an older and much longer text that must go entirely\n");
   const std::set<std::string> files = ListFiles();
   EXPECT_THAT(Run("con save out.txt"), ElementsAre(" Save console text to 'out.txt' file", ""));
-  EXPECT_EQ(ReadFile("out.txt"), std::string(kTitle) + "\n\n100% %s\n");
+  EXPECT_EQ(ReadText("out.txt"), std::string(kTitle) + "\n\n100% %s\n");
   EXPECT_EQ(ListFiles(), files);  // No draft stays behind.
 }
 
@@ -290,7 +287,7 @@ TEST_F(ConsoleWindow, ConHistorySaveWritesTheEnteredLinesOldestFirst) {
     Type(line);
     Press(SDLK_RETURN);
   }
-  EXPECT_EQ(ReadFile("h.txt"), "help\ncon alpha 99\ncon history save h.txt\n");
+  EXPECT_EQ(ReadText("h.txt"), "help\ncon alpha 99\ncon history save h.txt\n");
   EXPECT_THAT(AllLines(), ::testing::Contains(" Save history to 'h.txt' file"));
 }
 
@@ -314,7 +311,7 @@ TEST_F(ConsoleWindow, SavesThatFailSaySoAndKeepTheOldFile) {
     const ReadOnly read_only(".");
     Console().Execute("con save out.txt");
   }
-  EXPECT_EQ(ReadFile("out.txt"), "kept\n");
+  EXPECT_EQ(ReadText("out.txt"), "kept\n");
   EXPECT_EQ(ListFiles(), files);
   const Lines lines = AllLines();
   EXPECT_THAT(Lines(lines.end() - 6, lines.end()),

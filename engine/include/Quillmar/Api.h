@@ -8,7 +8,10 @@
 #endif
 
 /// Has the compiler check the arguments from `first` on against the printf format at `text`.
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+// The engine formats with MinGW's own printf, which has the C99 conversions.
+#define QUILLMAR_PRINTF(text, first) __attribute__((format(gnu_printf, text, first)))
+#elif defined(__GNUC__)
 #define QUILLMAR_PRINTF(text, first) __attribute__((format(printf, text, first)))
 #else
 #define QUILLMAR_PRINTF(text, first)

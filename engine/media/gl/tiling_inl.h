@@ -40,8 +40,8 @@ namespace detail {
 struct Cut {
   float from;
   float to;
-  int near;
-  int far;
+  int first;
+  int last;
 };
 
 /// The part of the span [`start`, `end`) (in texture units) that lies in cell `cell`, drawn from
@@ -50,11 +50,11 @@ inline Cut CutAt(float start, float end, int cell, int origin, int length, int s
   Cut cut{start - static_cast<float>(cell), end - static_cast<float>(cell), origin,
           origin + length};
   if (cut.from < 0) {
-    cut.near = static_cast<int>(static_cast<float>(origin) - static_cast<float>(size) * cut.from);
+    cut.first = static_cast<int>(static_cast<float>(origin) - static_cast<float>(size) * cut.from);
     cut.from = 0;
   }
   if (cut.to > 1) {
-    cut.far = static_cast<int>(static_cast<float>(origin + length) -
+    cut.last = static_cast<int>(static_cast<float>(origin + length) -
                                static_cast<float>(size) * (cut.to - 1));
     cut.to = 1;
   }
@@ -101,14 +101,14 @@ void ForEachQuad(const TilingPlan& plan, int sx, int sy, int w, int h, int x, in
       detail::ForEachStrip(
           plan, sx, w, x, at(sy), at(sy + h), plan.tile_height,
           [&](int texture, const Cut& cut, float top, float bottom) {
-            return draw(Quad{texture, cut.from, top, cut.to, bottom, cut.near, y, cut.far, y + h});
+            return draw(Quad{texture, cut.from, top, cut.to, bottom, cut.first, y, cut.last, y + h});
           });
       return;
     case Tiling::kBands:
       detail::ForEachStrip(
           plan, sy, h, y, at(sx), at(sx + w), plan.tile_width,
           [&](int texture, const Cut& cut, float left, float right) {
-            return draw(Quad{texture, left, cut.from, right, cut.to, x, cut.near, x + w, cut.far});
+            return draw(Quad{texture, left, cut.from, right, cut.to, x, cut.first, x + w, cut.last});
           });
       return;
     case Tiling::kGrid: {
@@ -124,8 +124,8 @@ void ForEachQuad(const TilingPlan& plan, int sx, int sy, int w, int h, int x, in
           const Cut across = detail::CutAt(left, right, column, x, w, plan.texture_size);
           const int texture = column + plan.tiles_per_row * row;
           if (texture >= plan.texture_count) return;
-          if (!draw(Quad{texture, across.from, down.from, across.to, down.to, across.near,
-                         down.near, across.far, down.far})) {
+          if (!draw(Quad{texture, across.from, down.from, across.to, down.to, across.first,
+                         down.first, across.last, down.last})) {
             return;
           }
         }

@@ -274,13 +274,13 @@ std::deque<StandInThread>& AllStandIns() {
 }
 
 std::string NetworkTest::TakeLog() {
-  std::string text = ReadFile(log_path_);
+  std::string text = ReadText(log_path_);
   WriteFile(log_path_, "");
   return text;
 }
 
 std::string NetworkTest::TakeLayerLog() {
-  std::string text = ReadFile(layer_log_path_);
+  std::string text = ReadText(layer_log_path_);
   WriteFile(layer_log_path_, "");
   return text;
 }

@@ -71,7 +71,7 @@ TEST_F(XmlElements, BuildsADocument) {
   Quillmar.XMLNodeParent(xml);
   Quillmar.XMLCommentSet(xml, "first");
   ASSERT_EQ(Quillmar.XMLSave(xml, "b.xml"), 1);
-  EXPECT_EQ(ReadFile("b.xml"), R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
+  EXPECT_EQ(ReadText("b.xml"), R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
 <root>
     <!--first-->
     <!--second-->

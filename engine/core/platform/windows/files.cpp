@@ -1,6 +1,5 @@
 #include "core/platform/files.h"
 
-#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -37,8 +36,8 @@ std::optional<std::size_t> Transfer(Call call, int descriptor, std::uint64_t off
 }
 
 /// errno for the reason of a failed Windows call.
-void SetErrnoFromSystem() {
-  switch (GetLastError()) {
+void SetErrnoFromSystem(DWORD error = GetLastError()) {
+  switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
     case ERROR_ACCESS_DENIED:
@@ -46,6 +45,12 @@ void SetErrnoFromSystem() {
     case ERROR_DISK_FULL: errno = ENOSPC; break;
     default: errno = EIO;
   }
+}
+
+/// Unlike stat, this takes a folder's name with a separator after it.
+bool IsFolder(const std::string& native) {
+  const DWORD attributes = GetFileAttributesA(native.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace
@@ -63,9 +68,11 @@ bool Exists(std::string_view path) { return _access(NativePath(path).c_str(), 0)
 
 bool EnsureFolder(std::string_view path) {
   const std::string native = NativePath(path);
-  Status status{};
-  return _mkdir(native.c_str()) == 0 ||
-         (_stat64(native.c_str(), &status) == 0 && (status.st_mode & _S_IFDIR) != 0);
+  if (CreateDirectoryA(native.c_str(), nullptr)) return true;
+  const DWORD error = GetLastError();
+  if (IsFolder(native)) return true;
+  SetErrnoFromSystem(error);
+  return false;
 }
 
 bool Rename(std::string_view from, std::string_view to) {
@@ -77,9 +84,15 @@ bool Rename(std::string_view from, std::string_view to) {
 
 File File::Open(std::string_view path, Access access) {
   const int flags = (access == Access::kRead ? _O_RDONLY : _O_RDWR) | kOpenFlags;
-  File file(_open(NativePath(path).c_str(), flags));
+  const std::string native = NativePath(path);
+  File file(_open(native.c_str(), flags));
+  if (!file) {
+    // Windows refuses a folder as it refuses a file that it may not open.
+    if (errno == EACCES && IsFolder(native)) errno = EISDIR;
+    return {};
+  }
   Status status{};
-  if (!file || _fstat64(file.descriptor_, &status) != 0) return {};
+  if (_fstat64(file.descriptor_, &status) != 0) return {};
   if ((status.st_mode & _S_IFREG) != 0) return file;
   errno = EINVAL;
   return {};

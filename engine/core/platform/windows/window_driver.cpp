@@ -1,13 +1,14 @@
 #include "core/platform/window_driver.h"
 
-#include <cstdlib>
-#include <string>
+#include <windows.h>
+
 #include <string_view>
 
 namespace qlm::platform {
 namespace {
 
-constexpr std::string_view kVariable = "SDL_VIDEODRIVER";
+// SDL reads the process's environment, not the C runtime's copy of it.
+constexpr const char* kVariable = "SDL_VIDEODRIVER";
 
 /// The drivers that a renderer code chooses. Any other that the user set, such as "dummy", stays.
 bool IsRendererDriver(std::string_view name) { return name == "windib" || name == "directx"; }
@@ -15,11 +16,11 @@ bool IsRendererDriver(std::string_view name) { return name == "windib" || name =
 }  // namespace
 
 void RequestWindowDriver(const char* name) {
-  const char* set = std::getenv(kVariable.data());
-  if (set && *set && !IsRendererDriver(set)) return;
+  char set[16] = "";
+  const DWORD length = GetEnvironmentVariableA(kVariable, set, sizeof set);
+  if (length > 0 && (length >= sizeof set || !IsRendererDriver(set))) return;
   // The OpenGL renderer wraps the GDI driver, which always exists.
-  const std::string_view driver = IsRendererDriver(name) ? name : "windib";
-  _putenv((std::string(kVariable) + '=' + std::string(driver)).c_str());
+  SetEnvironmentVariableA(kVariable, IsRendererDriver(name) ? name : "windib");
 }
 
 }  // namespace qlm::platform

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Windows build on Windows' own terms: cross-compiled with MinGW-w64 into static programs that
+# need only Windows' DLLs, then tested under Wine, the click-through of setup included.
+# Usage: scripts/test.sh windows
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+
+# A source package that cannot be downloaded skips the job, loudly, but for what needs no library.
+skip() {
+  local line
+  line=$(printf '=%.0s' {1..78})
+  printf '%s\n%s\n%s\n' "$line" "SKIPPED: the Windows build and its tests. $1" "$line" >&2
+  echo "Compiling the Win32 host files that need no library." >&2
+  local file
+  for file in engine/core/platform/windows/files.cpp engine/core/platform/windows/window_driver.cpp \
+    tools/setup/host/windows.cpp; do
+    x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Werror -Iengine -Itools \
+      -Iengine/include -fsyntax-only "$file"
+  done
+  exit 0
+}
+
+# The DLLs that every Windows has.
+expect_system_imports() {
+  local program dll
+  for program in "$@"; do
+    for dll in $(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print $3 }'); do
+      if ! grep -qixE '(kernel32|user32|gdi32|winmm|advapi32|shell32|msvcrt|ws2_32|ole32|imm32|version)\.dll' <<<"$dll"; then
+        echo "$program imports $dll, which Windows does not have." >&2
+        exit 1
+      fi
+    done
+  done
+}
+
+require_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+status=0
+deps=$(scripts/windows_deps.sh | tail -n 1) || status=$?
+((status != 3)) || skip "A source package could not be downloaded; the lines above say which."
+((status == 0)) || exit "$status"
+
+export QUILLMAR_WINDOWS_DEPS=$deps PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig PKG_CONFIG_PATH=
+cmake --preset windows
+cmake --build build/windows
+demo=build/windows/demo/windows
+expect_system_imports "$demo/setup.exe" "$demo/game.exe"
+
+# Wine's own setup, once; without .NET and Gecko, which it would offer to download.
+export WINEPREFIX=${WINEPREFIX:-$deps/wine} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export SDL_AUDIODRIVER=dummy
+wine wineboot --init
+
+tests/support/with_display.sh ctest --test-dir build/windows --output-on-failure --no-tests=error
+
+# The Linux build's click-through, working the Windows programs.
+cmake --preset release
+cmake --build build/release --target end_to_end_tests
+DEMO=$demo LAUNCHER=wine tests/support/with_display.sh build/release/tests/end_to_end_tests \
+  --gtest_filter='EndToEnd.WhatThePlayerSaves*:EndToEnd.TheGameDrawsThroughOpenGl*:EndToEnd.ItRunsWithoutSound*:GameTest.*'
