@@ -26,7 +26,7 @@ expect_system_imports() {
   local program dll
   for program in "$@"; do
     for dll in $(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ { print $3 }'); do
-      if ! grep -qixE '(kernel32|user32|gdi32|winmm|advapi32|shell32|msvcrt|ws2_32|ole32|imm32|version)\.dll' <<<"$dll"; then
+      if ! grep -qixE '(kernel32|user32|gdi32|winmm|advapi32|shell32|msvcrt|ws2_32|iphlpapi|ole32|imm32|version)\.dll' <<<"$dll"; then
         echo "$program imports $dll, which Windows does not have." >&2
         exit 1
       fi
@@ -40,21 +40,30 @@ deps=$(scripts/windows_deps.sh | tail -n 1) || status=$?
 ((status != 3)) || skip "A source package could not be downloaded; the lines above say which."
 ((status == 0)) || exit "$status"
 
-export QUILLMAR_WINDOWS_DEPS=$deps PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig PKG_CONFIG_PATH=
+export QUILLMAR_WINDOWS_DEPS=$deps PKG_CONFIG_PATH=
+export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig-engine:$deps/lib/pkgconfig
 cmake --preset windows
 cmake --build build/windows
 demo=build/windows/demo/windows
 expect_system_imports "$demo/setup.exe" "$demo/game.exe"
 
-# Wine's own setup, once; without .NET and Gecko, which it would offer to download.
-export WINEPREFIX=${WINEPREFIX:-$deps/wine} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export SDL_AUDIODRIVER=dummy
-wine wineboot --init
+# Without .NET and Gecko, which Wine would offer to download, and without sound devices, whose
+# probing writes to the programs' files. SDL's dummy driver stands in for them.
+export WINEPREFIX=${WINEPREFIX:-$deps/wine} WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv=" SDL_AUDIODRIVER=dummy
 
-tests/support/with_display.sh ctest --test-dir build/windows --output-on-failure --no-tests=error
+# Each X server gets a Wine of its own: one that outlives its server cannot open windows.
+on_display() {
+  wineserver -k 2>/dev/null || true
+  tests/support/with_display.sh "$@"
+}
 
-# The Linux build's click-through, working the Windows programs.
+on_display wine wineboot --init
+on_display ctest --test-dir build/windows --output-on-failure --no-tests=error
+
+# The Linux build's click-through, working the Windows programs. Not its tests that make a start
+# fail through Linux's own means, or that read the programs as Linux files.
 cmake --preset release
 cmake --build build/release --target end_to_end_tests
-DEMO=$demo LAUNCHER=wine tests/support/with_display.sh build/release/tests/end_to_end_tests \
+DEMO=$PWD/$demo LAUNCHER=wine on_display build/release/tests/end_to_end_tests \
   --gtest_filter='EndToEnd.WhatThePlayerSaves*:EndToEnd.TheGameDrawsThroughOpenGl*:EndToEnd.ItRunsWithoutSound*:GameTest.*'

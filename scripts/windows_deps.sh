@@ -2,14 +2,15 @@
 # Cross-builds the engine's libraries for 64-bit Windows, all static, from Debian's source packages.
 # Usage: scripts/windows_deps.sh
 # Its last line out is the prefix that holds them: include/, lib/ with lib/pkgconfig/ and
-# lib/cmake/, and bin/ with the libraries' -config scripts. QUILLMAR_WINDOWS_DEPS sets that folder.
+# lib/cmake/, lib/pkgconfig-engine/ with SDL as the engine links it, and bin/ with the libraries'
+# -config scripts. QUILLMAR_WINDOWS_DEPS sets that folder.
 # Exits with 3 when a source package cannot be downloaded, with another non-zero code on any
 # other failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-recipe=2  # Bump on any change to how a library is built, so that each is built anew.
+recipe=3  # Bump on any change to how a library is built, so that each is built anew.
 host=x86_64-w64-mingw32
 prefix=${QUILLMAR_WINDOWS_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmar/windows-x86_64}
 cache=$prefix/cache  # The private apt index, the downloaded sources, the logs and the stamps.
@@ -33,6 +34,7 @@ main() {
   provide ucl ucl
   provide tinyxml tinyxml
   provide googletest googletest
+  describe_sdl_without_main
   echo "$prefix"
 }
 
@@ -59,6 +61,16 @@ Version: ${version%%+*}
 Libs: -lz
 Cflags:
 EOF
+}
+
+# SDL as the engine links it: without SDL's stand-in for main (-lmingw32 -lSDLmain -mwindows),
+# which each program that wants it links itself, since a test program has a main of its own. The
+# libraries' own builds link their sample programs with it, so this one is kept apart, in a folder
+# that comes first on the engine's search path.
+describe_sdl_without_main() {
+  mkdir -p "$prefix/lib/pkgconfig-engine"
+  sed -E '/^Libs:/ s/ -lmingw32 -lSDLmain| -mwindows//g' "$prefix/lib/pkgconfig/sdl.pc" \
+    >"$prefix/lib/pkgconfig-engine/sdl.pc"
 }
 
 # Builds a library from the first of the given source packages that can be had, unless it is built.
@@ -213,10 +225,8 @@ build_sdl() {
   require_defined include/SDL_config.h SDL_VIDEO_DRIVER_WINDIB SDL_VIDEO_DRIVER_DDRAW \
     SDL_VIDEO_OPENGL SDL_AUDIO_DRIVER_WAVEOUT SDL_AUDIO_DRIVER_DSOUND
   make_install
-  # Its static flags become all, but for its stand-in for main (-lmingw32 -lSDLmain -mwindows),
-  # which the programs that want it link themselves: a test program has a main of its own.
-  sed -i -E 's/^Libs:.*/Libs: -L${libdir}/; /^Libs\.private:/ s/ -lmingw32 -lSDLmain| -mwindows//g' \
-    "$prefix/lib/pkgconfig/sdl.pc"
+  # Its static flags already start with its own main (-lmingw32 -lSDLmain -lSDL): they become all.
+  sed -i 's/^Libs:.*/Libs: -L${libdir}/' "$prefix/lib/pkgconfig/sdl.pc"
 }
 
 # Fails unless each of the given macros is defined in the given header, as configure found them.
@@ -264,10 +274,11 @@ build_mikmod() {
 
 build_mixer() {
   # Without the libraries under libvorbisfile, configure's link test fails and Ogg goes unsaid.
+  # No MIDI: the engine plays none, and Windows' own MIDI player is probed at every opening.
   CPPFLAGS="$CPPFLAGS -DMIKMOD_STATIC" LIBS="-lvorbis -logg" configure_static --disable-sdltest \
     --enable-music-ogg --disable-music-ogg-shared --enable-music-mod --disable-music-mod-shared \
     --disable-music-cmd --disable-music-flac --disable-music-mp3 --disable-smpegtest \
-    --disable-music-fluidsynth-midi
+    --disable-music-midi
   # Only the library: its players would want more of libmikmod's flags.
   make -j"$(nproc)" install-hdrs install-lib
   # Both decoders are in, and called straight rather than looked up in a DLL at run time.

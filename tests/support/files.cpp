@@ -1,8 +1,10 @@
 #include "support/files.h"
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace qlm::test {
 
@@ -45,7 +47,13 @@ ScratchFolder::ScratchFolder(const fs::path& parent) {
 
 ScratchFolder::~ScratchFolder() {
   fs::current_path(previous_);
-  fs::remove_all(path_);
+  // On Windows a program that the test started holds the folder until it has ended.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::error_code busy;
+  while (fs::remove_all(path_, busy) == static_cast<std::uintmax_t>(-1) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 }  // namespace qlm::test
