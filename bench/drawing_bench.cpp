@@ -80,7 +80,7 @@ void Drawing(benchmark::State& state) {
 
   Scene scene;
   const int package = IStuffDPF->Open("a.dpf");
-  if (!scene.tile.Load(package, "a", "TILE") || !scene.sprite.Load(package, "a", "") ||
+  if (!scene.tile.Load(package, "a", "TILE") || !scene.sprite.Load(package, "a", "SPR2") ||
       scene.font.Create(ReadableFont().get()) != 96) {
     state.SkipWithError("The scene did not load.");
   }

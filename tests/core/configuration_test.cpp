@@ -1,8 +1,8 @@
 #include <map>
 
 #include "core/cpu/copy.h"
-#include "support/host.h"
 #include "support/engine_test.h"
+#include "support/host.h"
 
 namespace qlm::test {
 namespace {

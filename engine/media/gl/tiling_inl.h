@@ -55,7 +55,7 @@ inline Cut CutAt(float start, float end, int cell, int origin, int length, int s
   }
   if (cut.to > 1) {
     cut.last = static_cast<int>(static_cast<float>(origin + length) -
-                               static_cast<float>(size) * (cut.to - 1));
+                                static_cast<float>(size) * (cut.to - 1));
     cut.to = 1;
   }
   return cut;
@@ -98,18 +98,18 @@ void ForEachQuad(const TilingPlan& plan, int sx, int sy, int w, int h, int x, in
       draw(Quad{0, at(sx), at(sy), at(sx + w), at(sy + h), x, y, x + w, y + h});
       return;
     case Tiling::kColumns:
-      detail::ForEachStrip(
-          plan, sx, w, x, at(sy), at(sy + h), plan.tile_height,
-          [&](int texture, const Cut& cut, float top, float bottom) {
-            return draw(Quad{texture, cut.from, top, cut.to, bottom, cut.first, y, cut.last, y + h});
-          });
+      detail::ForEachStrip(plan, sx, w, x, at(sy), at(sy + h), plan.tile_height,
+                           [&](int texture, const Cut& cut, float top, float bottom) {
+                             return draw(Quad{texture, cut.from, top, cut.to, bottom, cut.first, y,
+                                              cut.last, y + h});
+                           });
       return;
     case Tiling::kBands:
-      detail::ForEachStrip(
-          plan, sy, h, y, at(sx), at(sx + w), plan.tile_width,
-          [&](int texture, const Cut& cut, float left, float right) {
-            return draw(Quad{texture, left, cut.from, right, cut.to, x, cut.first, x + w, cut.last});
-          });
+      detail::ForEachStrip(plan, sy, h, y, at(sx), at(sx + w), plan.tile_width,
+                           [&](int texture, const Cut& cut, float left, float right) {
+                             return draw(Quad{texture, left, cut.from, right, cut.to, x, cut.first,
+                                              x + w, cut.last});
+                           });
       return;
     case Tiling::kGrid: {
       const float top = at(sy);

@@ -1,5 +1,7 @@
 // The Win32 host of setup, on Windows itself.
 
+#include "setup/host/host.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "setup/host/host.h"
 #include "support/files.h"
 
 namespace setup::host {

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace qlm::platform {
 namespace {
@@ -37,14 +39,14 @@ std::optional<std::size_t> Transfer(Call call, int descriptor, std::uint64_t off
 
 /// errno for the reason of a failed Windows call.
 void SetErrnoFromSystem(DWORD error = GetLastError()) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: errno = EACCES; break;
-    case ERROR_DISK_FULL: errno = ENOSPC; break;
-    default: errno = EIO;
-  }
+  using Reason = std::pair<DWORD, int>;
+  constexpr Reason kReasons[] = {
+      {ERROR_FILE_NOT_FOUND, ENOENT}, {ERROR_PATH_NOT_FOUND, ENOENT},
+      {ERROR_ACCESS_DENIED, EACCES},  {ERROR_SHARING_VIOLATION, EACCES},
+      {ERROR_DISK_FULL, ENOSPC},
+  };
+  const auto* found = std::ranges::find(kReasons, error, &Reason::first);
+  errno = found != std::end(kReasons) ? found->second : EIO;
 }
 
 /// Unlike stat, this takes a folder's name with a separator after it.
