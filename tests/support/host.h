@@ -4,6 +4,7 @@
 // long as its object lives, and the environment.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 namespace qlm::test {
@@ -17,7 +18,7 @@ class FullDisk {
   FullDisk& operator=(const FullDisk&) = delete;
 
  private:
-  std::size_t usual_limit_ = 0;
+  std::uint64_t usual_limit_ = 0;
   void (*usual_handler_)(int) = nullptr;
 };
 

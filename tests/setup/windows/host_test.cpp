@@ -1,7 +1,8 @@
-// The Win32 host of setup, on Windows itself.
+// The Win32 hosts of setup and of the engine, on Windows itself.
 
 #include "setup/host/host.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/platform/window_driver.h"
 #include "support/files.h"
 
 namespace setup::host {
@@ -52,10 +54,29 @@ TEST_F(WindowsHost, AProgramPathWithBlanksStartsWithoutArguments) {
 TEST_F(WindowsHost, ADocumentReachesTheOpenerAsOneArgument) {
   fs::create_directory("a & b");
   qlm::test::WriteFile("a & b/mark it.bat", "@echo opened> opened.txt\r\n");
-  EXPECT_TRUE(OpenDocument("a & b\\mark it.bat", true));
+  EXPECT_TRUE(OpenDocument("a & b\\mark it.bat", false));
   EXPECT_TRUE(Appears("opened.txt"));
-  // A quote would end the argument early, and what follows could be run: nothing is started.
+  // A quote would end the argument early, and what follows could be run, so it is refused.
   EXPECT_FALSE(OpenDocument("x\" & \"record arguments.exe", false));
+  EXPECT_FALSE(StartProgram("x\" \"record arguments.exe"));
+}
+
+TEST(WindowDriver, AChosenDriverReachesSdlButOneThatTheUserSetStays) {
+  const struct {
+    const char* set;
+    const char* requested;
+    const char* chosen;
+  } cases[] = {
+      {"", "directx", "directx"},
+      {"windib", "directx", "directx"},
+      {"directx", "qlmGL", "windib"},
+      {"dummy", "directx", "dummy"},
+  };
+  for (const auto& [set, requested, chosen] : cases) {
+    _putenv_s("SDL_VIDEODRIVER", set);
+    qlm::platform::RequestWindowDriver(requested);
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEODRIVER"), chosen) << set << ", " << requested;
+  }
 }
 
 TEST_F(WindowsHost, MemoryIsMeasured) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <optional>
 #include <string_view>
 
 #include "setup/host/host.h"
@@ -22,25 +23,24 @@ bool Start(std::string command_line) {
   return true;
 }
 
-/// `text` as one argument of a command line, as Windows programs split theirs: in quotes, with
-/// the backslashes before a quote doubled. None of the names that Windows allows holds a quote.
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  std::size_t backslashes = 0;
-  for (const char each : text) {
-    backslashes = each == '\\' ? backslashes + 1 : 0;
-    quoted += each;
-  }
-  quoted.append(backslashes, '\\');
-  return quoted + '"';
+/// `text` in quotes, as one argument of a command line; none when it holds a quote, which would end
+/// the argument early and could make what follows another program to run. No name that Windows
+/// allows holds one.
+std::optional<std::string> Quoted(std::string_view text) {
+  if (text.find('"') != std::string_view::npos) return std::nullopt;
+  return '"' + std::string(text) + '"';
 }
 
-/// rundll32.exe of the system folder, not one that the working folder may hold.
-std::string Rundll32() {
+/// shell32.dll's document opener, through the rundll32.exe of the system folder rather than one
+/// that the working folder may hold.
+std::optional<std::string> Opener() {
   char folder[MAX_PATH];
   const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  return std::string(folder, length) + "\\rundll32.exe";
+  if (length == 0 || length >= MAX_PATH) return std::nullopt;
+  const std::optional<std::string> rundll32 =
+      Quoted(std::string(folder, length) + "\\rundll32.exe");
+  if (!rundll32) return std::nullopt;
+  return *rundll32 + " shell32.dll,ShellExec_RunDLL";
 }
 
 MEMORYSTATUSEX MemoryStatus() {
@@ -54,14 +54,17 @@ MEMORYSTATUSEX MemoryStatus() {
 
 bool StartCommandLine(const std::string& line) { return Start(line); }
 
-bool StartProgram(const std::string& path) { return Start(Quoted(path)); }
+bool StartProgram(const std::string& path) {
+  const std::optional<std::string> program = Quoted(path);
+  return program && Start(*program);
+}
 
-// The opener takes the rest of its command line as the document. A quote inside it would end the
-// one argument early, and then the opener could be handed another program to run.
-bool OpenDocument(const std::string& document, bool) {
-  const std::string rundll32 = Rundll32();
-  if (rundll32.empty() || document.find('"') != std::string::npos) return false;
-  return Start(Quoted(rundll32) + " shell32.dll,ShellExec_RunDLL " + Quoted(document));
+// The opener takes the rest of its command line as the document, and has no text editor of its
+// own to ask for: Windows opens every document with the program that its type names.
+bool OpenDocument(const std::string& document, bool /*in_text_editor*/) {
+  const std::optional<std::string> opener = Opener();
+  const std::optional<std::string> argument = Quoted(document);
+  return opener && argument && Start(*opener + ' ' + *argument);
 }
 
 std::uint64_t TotalMemory() { return MemoryStatus().ullTotalPhys; }

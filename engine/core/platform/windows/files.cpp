@@ -41,9 +41,11 @@ std::optional<std::size_t> Transfer(Call call, int descriptor, std::uint64_t off
 void SetErrnoFromSystem(DWORD error = GetLastError()) {
   using Reason = std::pair<DWORD, int>;
   constexpr Reason kReasons[] = {
-      {ERROR_FILE_NOT_FOUND, ENOENT}, {ERROR_PATH_NOT_FOUND, ENOENT},
-      {ERROR_ACCESS_DENIED, EACCES},  {ERROR_SHARING_VIOLATION, EACCES},
-      {ERROR_DISK_FULL, ENOSPC},
+      {ERROR_FILE_NOT_FOUND, ENOENT},    {ERROR_PATH_NOT_FOUND, ENOENT},
+      {ERROR_INVALID_NAME, ENOENT},      {ERROR_ACCESS_DENIED, EACCES},
+      {ERROR_SHARING_VIOLATION, EACCES}, {ERROR_ALREADY_EXISTS, EEXIST},
+      {ERROR_FILE_EXISTS, EEXIST},       {ERROR_NOT_SAME_DEVICE, EXDEV},
+      {ERROR_DISK_FULL, ENOSPC},         {ERROR_HANDLE_DISK_FULL, ENOSPC},
   };
   const auto* found = std::ranges::find(kReasons, error, &Reason::first);
   errno = found != std::end(kReasons) ? found->second : EIO;
@@ -63,7 +65,7 @@ std::string NativePath(std::string_view path) {
   return native;
 }
 
-// Links are rare on Windows, and the file system replaces a link itself rather than its target.
+// Links are rare on Windows and are not followed: a file saved over one replaces the link itself.
 std::string FollowLink(std::string_view path) { return NativePath(path); }
 
 bool Exists(std::string_view path) { return _access(NativePath(path).c_str(), 0) == 0; }
@@ -95,7 +97,7 @@ File File::Open(std::string_view path, Access access) {
   }
   Status status{};
   if (_fstat64(file.descriptor_, &status) != 0) return {};
-  if ((status.st_mode & _S_IFREG) != 0) return file;
+  if ((status.st_mode & _S_IFMT) == _S_IFREG) return file;
   errno = EINVAL;
   return {};
 }
