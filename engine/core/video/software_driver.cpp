@@ -26,12 +26,7 @@ int LowerBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect
     return 0;
   }
   if (!BlitNeedsDetour(source, target)) return SDL_LowerBlit(source, from, target, to);
-
-  SDL_Surface* copy = Via24Bits(*source, *from);
-  SDL_Rect place = *to;
-  const int result = SDL_UpperBlit(copy, nullptr, target, &place);
-  SDL_FreeSurface(copy);
-  return result;
+  return BlitVia24Bits(*source, *from, *target, *to);
 }
 
 int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
