@@ -20,11 +20,8 @@ if [[ $preset == compat ]]; then
   compat_library=$(dpkg-query --listfiles libsdl1.2-compat | grep '/libSDL-1\.2\.so\.0$')
   cmake --preset release
   cmake --build build/release
-  # Known to differ there as yet: after several restarts of SDL in one program, the window test
-  # program's mouse press is not seen.
   LD_LIBRARY_PATH=$(dirname "$compat_library") ctest --test-dir build/release \
-    --parallel "$(getconf _NPROCESSORS_ONLN)" --output-on-failure --no-tests=error \
-    --exclude-regex '^Window$'
+    --parallel "$(getconf _NPROCESSORS_ONLN)" --output-on-failure --no-tests=error
   exit
 fi
 cmake --preset "$preset"

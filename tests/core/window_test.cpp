@@ -22,7 +22,8 @@ class Window : public FreshEngineTest {
 
   /// Runs xdotool's `commands` with our window as %1, and gives what they print.
   static std::string Xdotool(const std::string& commands) {
-    const std::string line = "xdotool search --sync --name '^Window under test$' " + commands;
+    const std::string line =
+        "xdotool search --sync --onlyvisible --name '^Window under test$' " + commands;
     EXPECT_EQ(std::system((line + " >xdotool.txt").c_str()), 0) << line;
     return ReadFile("xdotool.txt");
   }
@@ -52,11 +53,13 @@ TEST_F(Window, EveryRendererOpensOnTheHostsDriverAndLeavesTheEnvironmentClean) {
 
 TEST_F(Window, LogicFramesFollowTheMouseAndTheKeys) {
   ASSERT_EQ(Quillmar.SetVideoMode(), 1);
-  Xdotool("mousemove --window %1 30 40 mousedown 1");
+  // Today's SDL maps its window a while after it is made, and drops what came before: the press
+  // waits until the motion has arrived.
+  Xdotool("mousemove --window %1 30 40");
+  ASSERT_TRUE(Eventually([] { return Quillmar.mousex == 30 && Quillmar.mousey == 40; }));
+  Xdotool("mousedown 1");
   ASSERT_TRUE(Eventually([] { return Quillmar.mousebuttons == SDL_BUTTON_LMASK; }));
   EXPECT_EQ(Quillmar.mouseoldbuttons, 0);
-  EXPECT_EQ(Quillmar.mousex, 30);
-  EXPECT_EQ(Quillmar.mousey, 40);
 
   Xdotool("mouseup 1");
   ASSERT_TRUE(Eventually([] { return Quillmar.mousebuttons == 0; }));
