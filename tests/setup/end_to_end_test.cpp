@@ -208,8 +208,13 @@ TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
   WaitFor("the game", [] { return ReadText("Game.log").find("Video") != std::string::npos; });
   EXPECT_THAT(ReadText("Game.log"),
               ContainsRegex("Video 800x600, .* Sound on: 22050 Hz, 8 bits, 2 channels"));
-  EXPECT_THAT(Xdotool("search --sync --onlyvisible --name 'sample game$' getwindowgeometry"),
-              HasSubstr("800x600"));
+  WaitFor("the game's window of 800x600", [] {
+    // A window that the search finds may be gone before its size is asked.
+    const std::string found =
+        Job("xdotool search --onlyvisible --name 'sample game$' getwindowgeometry 2>&1 || true")
+            .Finish();
+    return found.find("800x600") != std::string::npos;
+  });
   Xdotool("mousemove 600 500 keydown Escape");
   EXPECT_EQ(second.Finish(), "");
   Xdotool("keyup Escape");
