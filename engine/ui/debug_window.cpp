@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/never_destroyed.h"
 #include "ui/window_commands.h"
 #include "ui/window_state.h"
 
@@ -21,8 +22,9 @@ namespace {
 /// The one that "debug" works: the last constructed with a console.
 cDebugWO* current_window = nullptr;
 
-/// All that were constructed with a console, which each forget when it goes.
-std::vector<cDebugWO*> bound_windows;
+/// All that were constructed with a console, which each forget when it goes. The main object
+/// deletes its window at exit, after the time when this file's globals would have been destroyed.
+constinit NeverDestroyed<std::vector<cDebugWO*>> bound_windows;
 
 constexpr Uint32 kPeriodMilliseconds = 500;
 constexpr int kLineGap = 10;  ///< Between two lines on a row.
@@ -109,7 +111,7 @@ std::string WatchLine(const sDebugWatch& watch) {
 }
 
 void ForgetConsole(const cConsole& console) {
-  for (cDebugWO* window : bound_windows) {
+  for (cDebugWO* window : *bound_windows) {
     cConsole*& bound = Internals::Of(*window).console;
     if (bound == &console) bound = nullptr;
   }
@@ -131,7 +133,7 @@ cDebugWO::cDebugWO(cConsole* console, const char* title) : state_(std::make_uniq
     Layout();
   }
   if (console) {
-    bound_windows.push_back(this);
+    bound_windows->push_back(this);
     state_->console = console;
     console->RegisterCommand("debug", "Debug window control commands", [](const Words& words) {
       return current_window ? current_window->DebugCommand(words) : 0;
@@ -144,7 +146,7 @@ cDebugWO::cDebugWO(cConsole* console, const char* title) : state_(std::make_uniq
 
 cDebugWO::~cDebugWO() {
   if (current_window == this) current_window = nullptr;
-  std::erase(bound_windows, this);
+  std::erase(*bound_windows, this);
 }
 
 void cDebugWO::Layout() {

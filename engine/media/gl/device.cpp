@@ -2,9 +2,16 @@
 
 #include <cassert>
 
-namespace qlm::gl {
+#include "core/never_destroyed.h"
 
-std::optional<Device> device;
+namespace qlm::gl {
+namespace {
+
+constinit NeverDestroyed<std::optional<Device>> storage;
+
+}  // namespace
+
+constinit std::optional<Device>& device = *storage;
 
 bool HasDevice() { return device.has_value(); }
 

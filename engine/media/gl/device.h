@@ -50,8 +50,9 @@ struct Device {
   OwnedSurface rgba32;
 };
 
-/// The driver's state: empty until StartDriver and again after the video stops.
-extern std::optional<Device> device;
+/// The driver's state: empty until StartDriver and again after the video stops. Surfaces are freed
+/// through the driver for as long as it stays chosen, which may be until the process ends.
+extern std::optional<Device>& device;
 
 /// While the driver is chosen.
 bool HasDevice();
