@@ -61,6 +61,23 @@ Scan BlockIndex::Find(const platform::File& file, const BlockId& id) {
   }
 }
 
+std::optional<std::vector<Block>> BlockIndex::FindAll(const platform::File& file,
+                                                      const BlockId& id) {
+  if (!EndsCleanly(file)) return std::nullopt;
+  std::vector<Block> blocks;
+  for (auto known = offsets_.lower_bound({id, 0}); known != offsets_.end() && known->first == id;
+       ++known) {
+    Scan scan = ScanForBlock(file, known->second);
+    if (scan.outcome != Scan::kFound || scan.block.offset != known->second ||
+        scan.block.header.id != id) {
+      *this = {};  // The file was changed behind our back.
+      return std::nullopt;
+    }
+    blocks.push_back(std::move(scan.block));
+  }
+  return blocks;
+}
+
 bool BlockIndex::EndsCleanly(const platform::File& file) {
   Scan::Outcome outcome = Scan::kFound;
   while (outcome == Scan::kFound) outcome = Advance(file).outcome;

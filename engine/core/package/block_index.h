@@ -3,8 +3,10 @@
 // A package has no directory: its blocks are found by scanning for their markers.
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/package/format.h"
 #include "core/platform/files.h"
@@ -34,6 +36,10 @@ class BlockIndex {
  public:
   /// The first block with this `id`, or the scan that ended the search.
   Scan Find(const platform::File& file, const BlockId& id);
+
+  /// Every block with this `id`, in the order of the file; nothing when the blocks do not end
+  /// cleanly with the file, as then some of them may not have been found.
+  std::optional<std::vector<Block>> FindAll(const platform::File& file, const BlockId& id);
 
   /// Whether the blocks end with the file, so that one appended to it would be found.
   bool EndsCleanly(const platform::File& file);

@@ -132,14 +132,18 @@ int Store(PackageManager& manager, int handle, sDataBlock& record, const char* o
                    handle, id.name.c_str());
     return kBlockExists;
   }
-  if (!package->CanGrow()) return refuse("it was not possible to access to the DPF.");
-  const Finding old = old_type ? FindById(manager, handle, {id.name, old_type}) : Finding{kNoBlock};
+  constexpr char kNoAccess[] = "it was not possible to access to the DPF.";
+  if (!package->CanGrow()) return refuse(kNoAccess);
+  // Every copy, as another program may have left more than one.
+  const std::optional<std::vector<Block>> replaced =
+      old_type ? package->FindAll({id.name, old_type}) : std::vector<Block>();
+  if (!replaced) return refuse(kNoAccess);
 
   const std::uint8_t mode = std::min(record.mode, kStoreXored);
   const auto stored = Pack(AsBytes({record.data, record.size}), mode);
   if (!stored) return refuse("UCL failed to compress the data block.");
   const BlockHeader header{id, mode, record.size, static_cast<std::uint32_t>(stored->size())};
-  if (!package->Append(header, *stored, old.result == kBlockFound ? &old.block : nullptr)) {
+  if (!package->Append(header, *stored, *replaced)) {
     return refuse(NotWritten().c_str());
   }
   record.mode = header.mode;

@@ -25,8 +25,8 @@ inline bool FitsAsBlockName(std::string_view name) { return name.size() < kNameS
 /// The public record for a header, without data.
 sDataBlock RecordOf(const BlockHeader& header);
 
-/// AddData that also deletes the block of the same name and of `old_type`, if there is one.
-/// It does both or neither. Needs IStuffDPF.
+/// AddData that also deletes every block of the same name and of `old_type`. It does all or
+/// nothing. Needs IStuffDPF.
 int ReplaceBlock(int handle, const char* old_type, const BlockId& id, std::uint8_t mode,
                  Bytes data);
 

@@ -1,5 +1,6 @@
 #include "core/package/package.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -42,12 +43,12 @@ std::optional<BlockBuffer> Package::Read(const Block& block) const {
   return stored;
 }
 
-bool Package::Append(const BlockHeader& header, Bytes stored, const Block* replaces) {
+bool Package::Append(const BlockHeader& header, Bytes stored, std::span<const Block> replaces) {
   const std::uint64_t growth = Block{0, header}.End();
   const bool appended = Atomically([&] {
     return unsealed_.Append(file_, {AsBytes(kBlockMarker), EncodeBlockHeader(header), stored,
                                     PaddingAfter(header.stored_size)}) &&
-           (!replaces || Delete(*replaces));
+           std::ranges::all_of(replaces, [&](const Block& block) { return Delete(block); });
   });
   if (appended) length_ += growth;
   return appended;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/package/block_index.h"
 #include "core/package/header.h"
@@ -42,11 +44,16 @@ class Package {
   Scan Find(const BlockId& id) { return Index().Find(file_, id); }
   bool CanGrow() { return Index().EndsCleanly(file_); }
 
+  /// Every block with this `id`; nothing when some may not have been found.
+  std::optional<std::vector<Block>> FindAll(const BlockId& id) {
+    return Index().FindAll(file_, id);
+  }
+
   /// The block's data as stored; empty when the file or the memory does not have that much.
   std::optional<BlockBuffer> Read(const Block& block) const;
 
-  /// Appends a block and deletes the one it `replaces`, if any: both or neither.
-  bool Append(const BlockHeader& header, Bytes stored, const Block* replaces);
+  /// Appends a block and deletes those it `replaces`: all or nothing.
+  bool Append(const BlockHeader& header, Bytes stored, std::span<const Block> replaces);
 
   bool Delete(const Block& block);
 

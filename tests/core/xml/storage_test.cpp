@@ -1,3 +1,6 @@
+#include <functional>
+#include <utility>
+
 #include "support/host.h"
 #include "support/package_test.h"
 
@@ -122,6 +125,40 @@ TEST_F(XmlStorage, ASecondSaveReplacesTheBlockInItsStorageMode) {
   EXPECT_THAT(List(), ElementsAre("?oc/DELETED", "doc/FILE", "0"));
   EXPECT_THAT(ReadFile(kPath), HasSubstr("<new />"));
   EXPECT_TRUE(HasRoot(Quillmar.XMLOpen(handle, "doc"), "new"));
+}
+
+TEST_F(XmlStorage, ASaveIntoAPackageDeletesEveryLiveCopyOfTheName) {
+  // As another program may leave them, or a conversion from version 3.
+  const std::string copies = BlockBytes{"game.xml", "FILE", "<older/>"}.Version4() +
+                             BlockBytes{"game.xml", "FILE", "<old/>"}.Version4();
+  Quillmar_Main::sConfig saved = Quillmar.config;
+  saved.resolutionx = 1234;
+  const int xml = Quillmar.XMLCreate("new");
+  const std::pair<const char*, std::function<bool()>> savers[] = {
+      {"XMLSave by path",
+       [&] {
+         EXPECT_GT(Quillmar.XMLSave(xml, kPath, "game.xml"), 0);
+         return HasRoot(Quillmar.XMLOpen(kPath, "game.xml"), "new");
+       }},
+      {"XMLSave by handle",
+       [&] {
+         EXPECT_GT(Quillmar.XMLSave(xml, handle, "game.xml"), 0);
+         return HasRoot(Quillmar.XMLOpen(handle, "game.xml"), "new");
+       }},
+      {"SaveConfig",
+       [&] {
+         EXPECT_EQ(Quillmar.SaveConfig(kPath, "game.xml", &saved), 1);
+         Quillmar_Main::sConfig loaded = Quillmar.config;
+         return Quillmar.LoadConfig(kPath, "game.xml", &loaded) == 1 && loaded.resolutionx == 1234;
+       }},
+  };
+  for (const auto& [name, save_and_load] : savers) {
+    SCOPED_TRACE(name);
+    IStuffDPF->Close(handle);
+    OpenBytes(PackageBytes(copies));
+    EXPECT_TRUE(save_and_load());
+    EXPECT_THAT(List(), ElementsAre("?ame.xml/DELETED", "?ame.xml/DELETED", "game.xml/FILE", "0"));
+  }
 }
 
 TEST_F(XmlStorage, APlainSaveGoesThroughALinkAndKeepsThePermissions) {
