@@ -2,24 +2,50 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 namespace qlm {
+namespace {
 
 using platform::File;
+
+/// Whether a folder refused a new file for want of permission.
+bool IsDenied(int error) { return error == EACCES || error == EPERM; }
+
+/// Writes `bytes` over all of `file`. A regular file gets its old bytes back when that fails.
+bool Overwrite(File& file, Bytes bytes) {
+  if (!file.IsRegular()) return file.WriteNext(bytes);
+  const std::optional<std::string> old = file.ReadAll();
+  if (!old) return false;
+  if (file.Write(0, bytes) && file.Truncate(bytes.size()) && file.Commit()) return true;
+  const int reason = errno;
+  if (file.Write(0, AsBytes(*old))) file.Truncate(old->size());
+  file.Commit();
+  errno = reason;
+  return false;
+}
+
+}  // namespace
 
 DraftFile::DraftFile(std::string_view stem, std::string_view extension) { Create(stem, extension); }
 
 DraftFile DraftFile::ToReplace(std::string_view path) {
-  return {Replacing{}, platform::FollowLink(path)};
+  std::optional<std::string> target = platform::FollowLinks(path);
+  const File present = target ? File::Open(*target, File::Access::kReadWrite) : File();
+  const bool usable = target && (present || errno == ENOENT);
+  return {Replacing{}, usable ? std::move(*target) : std::string(), present ? &present : nullptr};
 }
 
-DraftFile::DraftFile(Replacing, std::string target) : target_(std::move(target)) {
-  const File present = File::Open(target_, File::Access::kReadWrite);
-  if (!present && errno != ENOENT) return;
+DraftFile DraftFile::Beside(std::string target, const File* present) {
+  return {Replacing{}, std::move(target), present};
+}
 
+DraftFile::DraftFile(Replacing, std::string target, const File* present)
+    : target_(std::move(target)) {
+  if (target_.empty()) return;
   // In the target's folder, because a file cannot be renamed into another file system.
   Create(target_.substr(0, target_.find_last_of(platform::kSeparators) + 1) + "_qlmdraft", "");
-  if (file_ && present) file_.CopyPermissions(present);
+  if (file_ && present) file_.CopyPermissions(*present);
 }
 
 DraftFile::~DraftFile() {
@@ -46,6 +72,23 @@ void DraftFile::Create(std::string_view stem, std::string_view extension) {
     if (file_) path_ = std::move(path);
     if (file_ || errno != EEXIST) return;
   }
+}
+
+bool SaveFile(std::string_view path, Bytes bytes) {
+  const std::optional<std::string> target = platform::FollowLinks(path);
+  if (!target) return false;
+  // By the name as given, through links of the system's own too, such as /dev/stdout.
+  File present = File::OpenInPlace(path);
+  if (!present && errno != ENOENT) return false;
+  if (!present || present.MayBeReplacedAs(*target)) {
+    DraftFile draft = DraftFile::Beside(*target, present ? &present : nullptr);
+    if (draft) {
+      present = {};  // Windows renames nothing over a file that is open.
+      return draft.file().Write(0, bytes) && draft.Replace();
+    }
+    if (!present || !IsDenied(errno)) return false;
+  }
+  return Overwrite(present, bytes);
 }
 
 }  // namespace qlm

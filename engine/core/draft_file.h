@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/bytes.h"
 #include "core/platform/files.h"
 
 namespace qlm {
@@ -14,8 +15,13 @@ class DraftFile {
   /// Takes the first free one of the names STEM.EXT, STEM_2.EXT, STEM_3.EXT and so on.
   explicit DraftFile(std::string_view stem, std::string_view extension = "");
 
-  /// The next content of the file `path`, which need not exist but must not be read-only.
+  /// The next content of the regular file that `path` leads to through symbolic links, which need
+  /// not exist but must not be read-only. Another name of that file goes on naming the old one.
   static DraftFile ToReplace(std::string_view path);
+
+  /// The next content of the file `target`, which is `present` when it exists: beside it, with its
+  /// owner and permissions.
+  static DraftFile Beside(std::string target, const platform::File* present);
 
   DraftFile(const DraftFile&) = delete;
   DraftFile& operator=(const DraftFile&) = delete;
@@ -28,12 +34,12 @@ class DraftFile {
   /// Leaves the file where it is.
   void Keep() { path_.clear(); }
 
-  /// Commits a draft from ToReplace and, in one step, puts it in its place.
+  /// Commits a draft from ToReplace or Beside and, in one step, puts it in its place.
   bool Replace();
 
  private:
   struct Replacing {};
-  DraftFile(Replacing, std::string target);
+  DraftFile(Replacing, std::string target, const platform::File* present);
 
   void Create(std::string_view stem, std::string_view extension);
 
@@ -41,5 +47,12 @@ class DraftFile {
   std::string path_;
   std::string target_;
 };
+
+/// Makes `bytes` all of the file that `path` leads to through symbolic links, and creates it when
+/// it is missing. A regular file is replaced by a draft, so that the name leads to a whole file at
+/// every moment. What a new file cannot stand in for is written in place: a device, a pipe, a file
+/// with more than one name or that is the process's own output, and a file in a folder that may
+/// not be written. A failure leaves a regular file as it was, and its reason in errno.
+bool SaveFile(std::string_view path, Bytes bytes);
 
 }  // namespace qlm

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -32,15 +33,16 @@ Words SplitWords(const char* line) {
 }  // namespace
 
 bool SaveLines(const std::deque<std::string>& lines, const char* path) {
-  DraftFile draft = DraftFile::ToReplace(path);
   // A text stream, so that each line ends as the host's text files do.
-  StreamPtr stream(draft ? std::fopen(draft.path().c_str(), "w") : nullptr);
+  platform::TextCapture capture;
+  std::FILE* stream = capture.stream();
   if (!stream) return false;
-  bool written = true;
   for (const std::string& line : lines) {
-    written &= std::fputs(line.c_str(), stream.get()) >= 0 && std::fputc('\n', stream.get()) >= 0;
+    std::fputs(line.c_str(), stream);
+    std::fputc('\n', stream);
   }
-  return std::fclose(stream.release()) == 0 && written && draft.Replace();
+  const std::optional<std::string> text = capture.Finish();
+  return text && SaveFile(path, AsBytes(*text));
 }
 
 }  // namespace qlm

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace qlm::test {
 
@@ -33,6 +35,37 @@ class ReadOnly {
  private:
   std::filesystem::path path_;
   bool was_root_ = false;
+};
+
+/// A named pipe at `path`, whose read end the test holds while this lives, so that what is written
+/// to it waits in the pipe. Without `reader`, nobody reads it.
+class NamedPipe {
+ public:
+  explicit NamedPipe(const std::filesystem::path& path, bool reader = true);
+  ~NamedPipe();
+  NamedPipe(const NamedPipe&) = delete;
+  NamedPipe& operator=(const NamedPipe&) = delete;
+
+  /// What waits in the pipe, without waiting for more.
+  std::string Drain();
+
+ private:
+  int reader_ = -1;
+};
+
+/// The process's standard output goes to the end of the file `path` while this lives.
+class OutputToFile {
+ public:
+  explicit OutputToFile(const std::filesystem::path& path);
+  ~OutputToFile();
+  OutputToFile(const OutputToFile&) = delete;
+  OutputToFile& operator=(const OutputToFile&) = delete;
+
+  /// Writes to the standard output itself.
+  void Print(std::string_view text) const;
+
+ private:
+  int usual_ = -1;
 };
 
 void UnsetEnvironment(const char* name);

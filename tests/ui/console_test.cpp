@@ -308,6 +308,9 @@ TEST_F(ConsoleWindow, SavesThatFailSaySoAndKeepTheOldFile) {
     Console().Execute("con history save out.txt");
   }
   {
+    // A file in a folder that cannot be written is written in place, unless it is read-only too.
+    std::filesystem::permissions("out.txt", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     const ReadOnly read_only(".");
     Console().Execute("con save out.txt");
   }

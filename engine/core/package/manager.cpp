@@ -116,8 +116,7 @@ bool WriteEmptyPackage(const char* path) {
   File file = File::Open(path, File::Access::kReadWrite);
   if (!file || file.Length() < preamble.size()) {
     file = {};
-    DraftFile draft = DraftFile::ToReplace(path);
-    return draft && draft.file().Write(0, preamble) && draft.Replace();
+    return SaveFile(path, preamble);
   }
   // What may be a package is emptied in place, because a handle may have it open.
   Journal journal;

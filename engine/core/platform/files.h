@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,8 +19,10 @@ constexpr std::string_view kSeparators = "/\\";
 /// `path` as the host's C library takes it.
 std::string NativePath(std::string_view path);
 
-/// The file that `path` leads to, when it is a symbolic link; otherwise `path`.
-std::string FollowLink(std::string_view path);
+/// The name that `path` leads to through symbolic links, which need not exist; `path` itself on a
+/// host whose links are not followed. A relative link leads from its own folder. Fails with ELOOP
+/// for a loop of links.
+std::optional<std::string> FollowLinks(std::string_view path);
 
 bool Exists(std::string_view path);
 
@@ -29,12 +32,18 @@ bool EnsureFolder(std::string_view path);
 /// Gives a file the name `to`, in one step with removing the file that had it.
 bool Rename(std::string_view from, std::string_view to);
 
-/// An open regular file, or none. Started programs do not inherit it.
+/// An open file, or none: a regular file, unless it came from OpenInPlace. Started programs do
+/// not inherit it.
 class File {
  public:
   enum class Access { kRead, kReadWrite };
 
   static File Open(std::string_view path, Access access);
+
+  /// Opens for writing whatever `path` leads to: a regular file (for reading too, so that what is
+  /// written can be undone), a device or a pipe. A pipe that nobody reads fails at once with ENXIO
+  /// rather than wait for a reader; one that is read takes the writes at its reader's pace.
+  static File OpenInPlace(std::string_view path);
 
   /// Fails with EEXIST when the name is taken.
   static File CreateNew(std::string_view path);
@@ -49,6 +58,12 @@ class File {
 
   explicit operator bool() const { return descriptor_ >= 0; }
   int descriptor() const { return descriptor_; }
+
+  bool IsRegular() const;
+
+  /// Whether a new file under the name `path` could take this one's place: this is a regular file
+  /// that `path` leads to, it has no other name, and it is not the process's own output.
+  bool MayBeReplacedAs(std::string_view path) const;
 
   std::optional<std::uint64_t> Length() const;
 
@@ -72,6 +87,9 @@ class File {
 
   /// On failure, a part of `bytes` may have been written.
   bool Write(std::uint64_t offset, std::span<const std::byte> bytes);
+
+  /// Writes at the file's position, for what has no offsets, such as a pipe or a terminal.
+  bool WriteNext(std::span<const std::byte> bytes);
   bool Truncate(std::uint64_t length);
 
   /// Waits until the disk has what was written.
@@ -84,6 +102,28 @@ class File {
   explicit File(int descriptor) : descriptor_(descriptor) {}
 
   int descriptor_ = -1;
+};
+
+/// Collects what is written to a stream, for a library that writes nothing but streams: the bytes
+/// of a file that is written in text mode. They are kept in memory, or on a host that cannot, in a
+/// file that no name leads to.
+class TextCapture {
+ public:
+  TextCapture();
+  ~TextCapture();
+  TextCapture(const TextCapture&) = delete;
+  TextCapture& operator=(const TextCapture&) = delete;
+
+  /// Null when none could be made; see errno.
+  std::FILE* stream() const { return stream_; }
+
+  /// Ends the stream. @return What was written; nothing when a write failed.
+  std::optional<std::string> Finish();
+
+ private:
+  std::FILE* stream_ = nullptr;
+  char* buffer_ = nullptr;  ///< In memory, on the hosts that keep it there.
+  std::size_t size_ = 0;
 };
 
 }  // namespace qlm::platform

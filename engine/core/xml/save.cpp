@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "core/draft_file.h"
-#include "core/handles.h"
 #include "core/log.h"
 #include "core/main_state.h"
 #include "core/package/manager.h"
@@ -27,14 +26,14 @@ int Refuse(int handle, const char* package, const char* name, const char* reason
   return 0;
 }
 
-/// Writes a document into `draft`, and reads it back into `text`.
-/// @return Null, or why it was not written or could not be opened again.
-const char* Write(const TiXmlDocument& tree, DraftFile& draft, std::string& text) {
-  // Not SaveFile by name, which overlooks a failure of the last flush.
-  StreamPtr stream(draft ? std::fopen(draft.path().c_str(), "w") : nullptr);
-  const bool written = stream && tree.SaveFile(stream.get()) && std::fclose(stream.release()) == 0;
-  std::optional<std::string> bytes = written ? draft.file().ReadAll() : std::nullopt;
-  if (!bytes) return std::strerror(errno);
+/// The bytes of a document as TinyXML writes it to a text file.
+/// @return Null, or why there are none or they could not be opened again.
+const char* Print(const TiXmlDocument& tree, std::string& text) {
+  // TinyXML writes the form of a file to nothing but a stream.
+  platform::TextCapture capture;
+  const bool printed = capture.stream() && tree.SaveFile(capture.stream());
+  std::optional<std::string> bytes = capture.Finish();
+  if (!printed || !bytes) return std::strerror(errno);
   text = std::move(*bytes);
   return BrokenXmlLimit(text);
 }
@@ -48,10 +47,9 @@ int Quillmar_Main::XMLSave(int handle, const char* file) try {
   const XmlDocument* document = state_->xml.Find(handle);
   if (!document || !file) return 0;
   MakeDirectories(file);
-  DraftFile draft = DraftFile::ToReplace(file);
   std::string text;
-  const char* reason = Write(document->tree, draft, text);
-  if (!reason && draft.Replace()) return 1;
+  const char* reason = Print(document->tree, text);
+  if (!reason && SaveFile(file, AsBytes(text))) return 1;
   ILogSystem.Msg(kLogError, " . [Quillmar.XMLSave(%d,'%s')] Error: %s\n", handle, file,
                  reason ? reason : std::strerror(errno));
   return 0;
@@ -65,9 +63,8 @@ int Quillmar_Main::XMLSave(int handle, int dpf, const char* name) try {
   if (!document || dpf <= 0 || !name) return 0;
   if (!FitsAsBlockName(name)) return Refuse(handle, IStuffDPF->GetName(dpf), name, kNameTooLong);
 
-  DraftFile temporary("_qlmtmp05");  // TinyXML writes the form of a file to nothing but a file.
   std::string text;
-  if (const char* reason = Write(document->tree, temporary, text)) {
+  if (const char* reason = Print(document->tree, text)) {
     return Refuse(handle, IStuffDPF->GetName(dpf), name, reason);
   }
 

@@ -21,6 +21,24 @@ ReadOnly::ReadOnly(std::filesystem::path path) : path_(std::move(path)) {
 
 ReadOnly::~ReadOnly() = default;
 
+// Nor are there named pipes in its file system, or a name for the standard output.
+
+NamedPipe::NamedPipe(const std::filesystem::path&, bool) {
+  ADD_FAILURE() << "Windows has no named pipes among its files.";
+}
+
+NamedPipe::~NamedPipe() = default;
+
+std::string NamedPipe::Drain() { return ""; }
+
+OutputToFile::OutputToFile(const std::filesystem::path&) {
+  ADD_FAILURE() << "The test does not move Windows' standard output.";
+}
+
+OutputToFile::~OutputToFile() = default;
+
+void OutputToFile::Print(std::string_view) const {}
+
 // An empty value takes the name out of the environment.
 void UnsetEnvironment(const char* name) { _putenv((std::string(name) + '=').c_str()); }
 

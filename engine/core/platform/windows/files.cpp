@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -57,6 +58,27 @@ bool IsFolder(const std::string& native) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+
+bool IsDisk(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
+
+/// Whether the file of `handle` is what the standard output or error goes to.
+bool IsOwnOutput(const BY_HANDLE_FILE_INFORMATION& file) {
+  for (std::FILE* output : {stdout, stderr}) {
+    // A program without a console may have no descriptor behind the stream.
+    const int descriptor = _fileno(output);
+    const HANDLE handle = descriptor >= 0 ? HandleOf(descriptor) : INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION other{};
+    if (handle != INVALID_HANDLE_VALUE && IsDisk(handle) &&
+        GetFileInformationByHandle(handle, &other) &&
+        other.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
+        other.nFileIndexHigh == file.nFileIndexHigh && other.nFileIndexLow == file.nFileIndexLow) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string NativePath(std::string_view path) {
@@ -66,7 +88,7 @@ std::string NativePath(std::string_view path) {
 }
 
 // Links are rare on Windows and are not followed: a file saved over one replaces the link itself.
-std::string FollowLink(std::string_view path) { return NativePath(path); }
+std::optional<std::string> FollowLinks(std::string_view path) { return NativePath(path); }
 
 bool Exists(std::string_view path) { return _access(NativePath(path).c_str(), 0) == 0; }
 
@@ -102,6 +124,13 @@ File File::Open(std::string_view path, Access access) {
   return {};
 }
 
+File File::OpenInPlace(std::string_view path) {
+  const std::string native = NativePath(path);
+  File file(_open(native.c_str(), _O_RDWR | kOpenFlags));
+  if (!file && errno == EACCES && IsFolder(native)) errno = EISDIR;
+  return file;
+}
+
 File File::CreateNew(std::string_view path) {
   const int flags = _O_RDWR | _O_CREAT | _O_EXCL | kOpenFlags;
   return File(_open(NativePath(path).c_str(), flags, _S_IREAD | _S_IWRITE));
@@ -109,6 +138,16 @@ File File::CreateNew(std::string_view path) {
 
 File::~File() {
   if (*this) _close(descriptor_);
+}
+
+bool File::IsRegular() const { return IsDisk(HandleOf(descriptor_)); }
+
+// The name need not be compared, since no link leads elsewhere.
+bool File::MayBeReplacedAs(std::string_view) const {
+  const HANDLE handle = HandleOf(descriptor_);
+  BY_HANDLE_FILE_INFORMATION file{};
+  return IsDisk(handle) && GetFileInformationByHandle(handle, &file) && file.nNumberOfLinks == 1 &&
+         !IsOwnOutput(file);
 }
 
 std::optional<std::uint64_t> File::Length() const {
@@ -119,8 +158,7 @@ std::optional<std::uint64_t> File::Length() const {
 
 std::int64_t File::WriteTime() const {
   FILETIME written{};
-  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor_));
-  if (!GetFileTime(handle, nullptr, nullptr, &written)) return 0;
+  if (!GetFileTime(HandleOf(descriptor_), nullptr, nullptr, &written)) return 0;
   return static_cast<std::int64_t>((std::uint64_t{written.dwHighDateTime} << 32) |
                                    written.dwLowDateTime);
 }
@@ -133,6 +171,17 @@ bool File::Write(std::uint64_t offset, std::span<const std::byte> bytes) {
   return Transfer(_write, descriptor_, offset, bytes) == bytes.size();
 }
 
+bool File::WriteNext(std::span<const std::byte> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, INT_MAX));
+    const int count = _write(descriptor_, bytes.data() + done, chunk);
+    if (count <= 0) return false;
+    done += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 bool File::Truncate(std::uint64_t length) {
   return _chsize_s(descriptor_, static_cast<__int64>(length)) == 0;
 }
@@ -142,5 +191,54 @@ bool File::Commit() { return _commit(descriptor_) == 0; }
 // A new file takes the permissions of its folder, and a file that may be replaced is not
 // read-only, so nothing is left to copy.
 void File::CopyPermissions(const File&) {}
+
+// The C runtime has no stream in memory, so the bytes go to a temporary file that Windows deletes
+// when it is closed. It is written in text mode and read back as it is.
+TextCapture::TextCapture() {
+  std::array<char, MAX_PATH + 1> folder{};
+  std::array<char, MAX_PATH + 1> name{};
+  const DWORD length = GetTempPathA(static_cast<DWORD>(folder.size()), folder.data());
+  if (length == 0 || length >= folder.size() ||
+      GetTempFileNameA(folder.data(), "qlm", 0, name.data()) == 0) {
+    SetErrnoFromSystem();
+    return;
+  }
+  const HANDLE handle =
+      CreateFileA(name.data(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    SetErrnoFromSystem();
+    DeleteFileA(name.data());
+    return;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_TEXT);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return;
+  }
+  stream_ = _fdopen(descriptor, "w+t");
+  if (!stream_) _close(descriptor);
+}
+
+TextCapture::~TextCapture() {
+  if (stream_) std::fclose(stream_);
+}
+
+std::optional<std::string> TextCapture::Finish() {
+  if (!stream_) return std::nullopt;
+  std::optional<std::string> bytes;
+  const int descriptor = _fileno(stream_);
+  const __int64 length =
+      std::fflush(stream_) == 0 && std::ferror(stream_) == 0 ? _filelengthi64(descriptor) : -1;
+  if (length >= 0 && _setmode(descriptor, _O_BINARY) >= 0) {
+    bytes.emplace(static_cast<std::size_t>(length), '\0');
+    if (Transfer(_read, descriptor, 0, std::as_writable_bytes(std::span(*bytes))) !=
+        bytes->size()) {
+      bytes.reset();
+    }
+  }
+  std::fclose(std::exchange(stream_, nullptr));
+  return bytes;
+}
 
 }  // namespace qlm::platform

@@ -1,0 +1,263 @@
+// Where the engine's saves of whole files land: plain XML documents, the configuration document and
+// the console's text.
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/host.h"
+#include "support/overlay_test.h"
+
+namespace qlm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Saving : public OverlayTest {
+ protected:
+  struct Saver {
+    const char* name;
+    /// Saves to `path`. @return What it meant to write there; nothing when it reported a failure.
+    std::optional<std::string> (*save)(const std::string& path);
+    bool logs;  ///< Whether its failures are logged.
+  };
+
+  Saving() {
+    Console().Enable();
+    Console().AddHistory("first");
+    Console().AddHistory("second");
+    const ScratchFolder folder(fs::current_path());
+    Quillmar.SaveConfig("", "game.xml");
+    configuration = ReadFile("game.xml");
+    TakeLog();
+  }
+
+  static std::optional<std::string> SaveDocument(const std::string& path) {
+    const int xml = Quillmar.XMLCreate("saved");
+    Quillmar.XMLAttributeSet(xml, "n", 7);
+    const bool saved = Quillmar.XMLSave(xml, path.c_str()) == 1;
+    Quillmar.XMLClose(xml);
+    if (!saved) return std::nullopt;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<saved n=\"7\" />\n";
+  }
+
+  static std::optional<std::string> SaveConfiguration(const std::string& path) {
+    if (Quillmar.SaveConfig("", path.c_str()) != 1) return std::nullopt;
+    return configuration;
+  }
+
+  static std::optional<std::string> SaveText(const std::string& path) {
+    std::string text;
+    for (const std::string& line : WindowOf(Console()).lines) text += line + "\n";
+    return Answer("con save " + path, " Save console text to '") ? std::optional(text)
+                                                                 : std::nullopt;
+  }
+
+  static std::optional<std::string> SaveHistory(const std::string& path) {
+    if (!Answer("con history save " + path, " Save history to '")) return std::nullopt;
+    return "first\nsecond\n";
+  }
+
+  /// Whether the console answers `line` with a line that starts with `start`.
+  static bool Answer(const std::string& line, const std::string& start) {
+    const std::size_t before = WindowOf(Console()).lines.size();
+    Console().Execute(line.c_str());
+    return WindowOf(Console()).lines.at(before).starts_with(start);
+  }
+
+  static constexpr Saver kSavers[] = {
+      {"XMLSave", SaveDocument, true},
+      {"SaveConfig", SaveConfiguration, true},
+      {"con save", SaveText, false},
+      {"con history save", SaveHistory, false},
+  };
+
+  static std::string configuration;
+};
+
+std::string Saving::configuration;
+
+struct Layout {
+  const char* what;
+  void (*make)();
+  const char* name;  ///< What the save is given.
+  const char* file;  ///< Where its bytes must land; null when it must fail.
+  std::set<std::string> files;
+  std::set<std::string> links = {};  ///< Those of the files that must stay symbolic links.
+  const char* same_file = nullptr;   ///< Another name that must lead to the same file.
+  const char* read_only = nullptr;   ///< A folder that cannot be written during the save.
+};
+
+TEST_F(Saving, GoesToTheFileThatTheNameLeadsTo) {
+  const Layout layouts[] = {
+      {"a link to no file yet",
+       [] { fs::create_symlink("target.txt", "link.txt"); },
+       "link.txt",
+       "target.txt",
+       {"link.txt", "target.txt"},
+       {"link.txt"}},
+      {"a link to a file",
+       [] {
+         WriteFile("target.txt", "old\n");
+         fs::create_symlink("target.txt", "link.txt");
+       },
+       "link.txt",
+       "target.txt",
+       {"link.txt", "target.txt"},
+       {"link.txt"}},
+      {"a chain of links",
+       [] {
+         fs::create_symlink("b.txt", "a.txt");
+         fs::create_symlink("c.txt", "b.txt");
+       },
+       "a.txt",
+       "c.txt",
+       {"a.txt", "b.txt", "c.txt"},
+       {"a.txt", "b.txt"}},
+      {"a link into its own folder",
+       [] {
+         fs::create_directory("sub");
+         fs::create_symlink("target.txt", "sub/link.txt");
+       },
+       "sub/link.txt",
+       "sub/target.txt",
+       {"sub", "sub/link.txt", "sub/target.txt"},
+       {"sub/link.txt"}},
+      {"links from folder to folder",
+       [] {
+         fs::create_directory("sub");
+         fs::create_directory("data");
+         fs::create_symlink("../data/link.txt", "sub/link.txt");
+         fs::create_symlink("target.txt", "data/link.txt");
+       },
+       "sub/link.txt",
+       "data/target.txt",
+       {"sub", "sub/link.txt", "data", "data/link.txt", "data/target.txt"},
+       {"sub/link.txt", "data/link.txt"}},
+      {"a loop of links",
+       [] {
+         fs::create_symlink("b.txt", "a.txt");
+         fs::create_symlink("a.txt", "b.txt");
+       },
+       "a.txt",
+       nullptr,
+       {"a.txt", "b.txt"},
+       {"a.txt", "b.txt"}},
+      {"a file with two names",
+       [] {
+         WriteFile("a.txt", "old\n");
+         fs::create_hard_link("a.txt", "b.txt");
+       },
+       "a.txt",
+       "b.txt",
+       {"a.txt", "b.txt"},
+       {},
+       "a.txt"},
+      {"a writable file in a read-only folder",
+       [] {
+         fs::create_directory("locked");
+         WriteFile("locked/file.txt", "old\n");
+         fs::permissions("locked/file.txt", fs::perms::all);
+       },
+       "locked/file.txt",
+       "locked/file.txt",
+       {"locked", "locked/file.txt"},
+       {},
+       nullptr,
+       "locked"},
+  };
+  for (const Layout& layout : layouts) {
+    for (const Saver& saver : kSavers) {
+      SCOPED_TRACE(std::string(saver.name) + " to " + layout.what);
+      const ScratchFolder folder(fs::current_path());
+      layout.make();
+      std::optional<std::string> saved;
+      if (layout.read_only) {
+        const ReadOnly read_only(layout.read_only);
+        saved = saver.save(layout.name);
+      } else {
+        saved = saver.save(layout.name);
+      }
+      if (layout.file) {
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadFile(layout.file), saved.value_or("(not saved)"));
+      } else {
+        EXPECT_FALSE(saved);
+        if (saver.logs) {
+          EXPECT_THAT(TakeLog(), HasSubstr(std::strerror(ELOOP)));
+        }
+      }
+      EXPECT_EQ(ListFiles(), layout.files);
+      for (const std::string& link : layout.links) EXPECT_TRUE(fs::is_symlink(link)) << link;
+      if (layout.same_file) {
+        EXPECT_TRUE(fs::equivalent(layout.same_file, layout.file));
+      }
+    }
+  }
+}
+
+TEST_F(Saving, APipeOrADeviceIsWrittenWhereItIs) {
+  for (const Saver& saver : kSavers) {
+    SCOPED_TRACE(saver.name);
+    const ScratchFolder folder(fs::current_path());
+    {
+      NamedPipe pipe("pipe");
+      const std::optional<std::string> saved = saver.save("pipe");
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(pipe.Drain(), saved.value_or("(not saved)"));
+    }
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    fs::remove("pipe");
+    {
+      // Rather than wait for a reader that may never come.
+      const NamedPipe unread("pipe", /*reader=*/false);
+      EXPECT_FALSE(saver.save("pipe"));
+    }
+    EXPECT_TRUE(saver.save("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(ListFiles(), std::set<std::string>{"pipe"});
+  }
+}
+
+TEST_F(Saving, TheProgramsOwnOutputGoesOnIntoItsFile) {
+  for (const Saver& saver : kSavers) {
+    for (const char* name : {"/dev/stdout", "/proc/self/fd/1", "out.log"}) {
+      SCOPED_TRACE(std::string(saver.name) + " to " + name);
+      const ScratchFolder folder(fs::current_path());
+      std::optional<std::string> saved;
+      {
+        const OutputToFile output("out.log");
+        output.Print("printed before\n");
+        saved = saver.save(name);
+        output.Print("printed after\n");
+      }
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(ReadFile("out.log"), saved.value_or("(not saved)") + "printed after\n");
+      EXPECT_EQ(ListFiles(), std::set<std::string>{"out.log"});
+    }
+  }
+}
+
+TEST_F(Saving, AFailedWriteInPlaceLeavesTheFileAsItWas) {
+  for (const Saver& saver : kSavers) {
+    SCOPED_TRACE(saver.name);
+    const ScratchFolder folder(fs::current_path());
+    WriteFile("a.txt", "old\n");
+    fs::create_hard_link("a.txt", "b.txt");
+    {
+      const FullDisk full(5);
+      EXPECT_FALSE(saver.save("a.txt"));
+    }
+    EXPECT_EQ(ReadFile("b.txt"), "old\n");
+    const std::optional<std::string> saved = saver.save("a.txt");
+    EXPECT_EQ(ReadFile("b.txt"), saved.value_or("(not saved)"));
+    EXPECT_TRUE(fs::equivalent("a.txt", "b.txt"));
+    EXPECT_EQ(ListFiles(), (std::set<std::string>{"a.txt", "b.txt"}));
+  }
+}
+
+}  // namespace
+}  // namespace qlm::test
