@@ -46,4 +46,8 @@ extern const VideoDriver kSoftwareDriver;
 /// @return The one that had them.
 const VideoDriver& UseVideoDriver(const VideoDriver& driver);
 
+/// Has `watch` hear of each surface that the video layer is about to free for good, whichever
+/// driver is active then: for a driver that keeps surfaces in mind beyond its own time.
+void WatchFreedSurfaces(void (*watch)(SDL_Surface* surface));
+
 }  // namespace qlm

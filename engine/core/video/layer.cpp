@@ -11,6 +11,8 @@
 namespace {
 
 constinit const qlm::VideoDriver* active = &qlm::kSoftwareDriver;
+using FreedWatch = void (*)(SDL_Surface*);
+constinit FreedWatch freed_watch = nullptr;
 
 /// Today's SDL no longer checks for a null surface in these calls, as SDL 1.2 did.
 /// @return `failure`, with SDL's error text set as SDL 1.2 set it.
@@ -25,6 +27,8 @@ Result RefusedNull(const char* call, Result failure) {
 const qlm::VideoDriver& qlm::UseVideoDriver(const VideoDriver& driver) {
   return *std::exchange(active, &driver);
 }
+
+void qlm::WatchFreedSurfaces(void (*watch)(SDL_Surface*)) { freed_watch = watch; }
 
 char* Quillmar_VideoDriverName(char* name, int size) { return active->name(name, size); }
 
@@ -96,7 +100,11 @@ SDL_Surface* Quillmar_DisplayFormatAlpha(SDL_Surface* surface) {
                  : RefusedNull("SDL_DisplayFormatAlpha", nullptr);
 }
 
-void Quillmar_FreeSurface(SDL_Surface* surface) { active->free_surface(surface); }
+void Quillmar_FreeSurface(SDL_Surface* surface) {
+  // A surface referred to more than once only loses a reference.
+  if (freed_watch && surface && surface->refcount <= 1) freed_watch(surface);
+  active->free_surface(surface);
+}
 
 int Quillmar_LockSurface(SDL_Surface* surface) { return active->lock(surface); }
 

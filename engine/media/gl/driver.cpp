@@ -13,6 +13,7 @@
 #include "media/gl/device.h"
 #include "media/gl/drawing.h"
 #include "media/gl/texture_set.h"
+#include "media/gl/video_memory.h"
 
 namespace qlm::gl {
 namespace {
@@ -203,16 +204,14 @@ SDL_Surface* SetVideoMode(int width, int height, int depth, Uint32 flags) {
   current.cache.Texturing(gl, false);
   current.cache.Blend(gl, false);
   ClearToBlack(current, double_buffered);
+  UploadKeptTextures();
   return screen;
 }
 
 void QuitVideo() {
   Device& device = TheDevice();
   EndWindow(device);
-  for (auto& entry : device.hardware) {
-    DetachTextureSet(*entry.first);
-    entry.first->flags &= ~kHardware;  // SDL would call on a video driver that is no more.
-  }
+  SetAside(std::move(device.hardware));
   const VideoDriver& beneath = *device.beneath;
   gl::device.reset();
   UseVideoDriver(beneath);
@@ -420,8 +419,6 @@ int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect
     SDL_SetError("Surfaces must not be locked during blit");
     return -1;
   }
-  // What SDL would ask a driver that blits onto video memory: this one takes all such blits.
-  if (target->flags & SDL_HWSURFACE) source->flags |= SDL_HWACCEL;
   const bool from_screen = IsScreen(source);
   if (IsScreen(target)) {
     return from_screen ? BlitScreenToScreen(source, from, to) : BlitToScreen(source, from, to);
@@ -490,6 +487,7 @@ bool StartDriver() {
     device.reset();
     return false;
   }
+  started.hardware = TakeBack();
   started.beneath = &UseVideoDriver(kDriver);
   return true;
 }

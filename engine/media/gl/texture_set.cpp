@@ -189,6 +189,13 @@ Textures RefreshTextures(SDL_Surface* surface) {
   return {set, std::move(temporary)};
 }
 
+void UploadKeptTextures() {
+  for (const auto& [surface, set] : TheDevice().hardware) {
+    // A refresh of a surface that has a set leaves the table as it is.
+    if (set && !set->IsUploaded() && !IsScreen(surface)) RefreshTextures(surface);
+  }
+}
+
 }  // namespace qlm::gl
 
 using namespace qlm::gl;

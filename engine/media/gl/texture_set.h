@@ -3,8 +3,8 @@
 // The textures that stand for a surface, and how they are kept in step with its pixels.
 //
 // A surface in "video memory" keeps its texture set, in the driver's table of such surfaces, until
-// it is freed, its colour key changes or the video stops; any other surface gets one for a single
-// draw.
+// it is freed or its colour key changes; its textures go with each OpenGL context, and the next
+// mode uploads them again. Any other surface gets a set for a single draw.
 // A change to a surface's pixels marks it dirty, and its next draw uploads all of it again.
 
 #include <SDL.h>
@@ -63,5 +63,9 @@ class Textures {
 /// temporary one for a surface that keeps none. A surface in video memory gets a set to keep.
 /// @return Nothing on failure.
 Textures RefreshTextures(SDL_Surface* surface);
+
+/// Uploads again, as the loaders upload a new picture, the surfaces in video memory whose textures
+/// went with an earlier OpenGL context. The screen's wait for its unlock.
+void UploadKeptTextures();
 
 }  // namespace qlm::gl

@@ -9,6 +9,10 @@
 
 namespace qlm::test {
 
+/// Where blending rounds differently, the two renderers may differ by this much in a channel.
+/// Today's SDL blends per-pixel alpha a level further from OpenGL than SDL 1.2 does.
+constexpr int kBlendingTolerance = 3;
+
 /// A black OpenGL screen of 64x48 and an empty, open package.
 class GlTest : public PackageTest {
  protected:

@@ -20,10 +20,6 @@ namespace {
 constexpr Uint16 kWidth = 640;
 constexpr Uint16 kHeight = 480;
 
-/// Where blending rounds differently, the two renderers may differ by this much in a channel.
-/// Today's SDL blends per-pixel alpha a level further from OpenGL than SDL 1.2 does.
-constexpr int kBlendingTolerance = 3;
-
 /// A screen's colours, 0xRRGGBB, row by row.
 using Shot = std::vector<Uint32>;
 
