@@ -29,21 +29,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void Finalize() override {
-    std::printf("\nThe engine's time as a multiple of its peers' (medians):\n");
+    std::printf(
+        "\nThe engine's time as a multiple of its peers' (medians; with repetitions, in brackets "
+        "the ratios of their quartiles farthest apart):\n");
     for (auto& [name, contenders] : times_) {
       auto ours = contenders.extract("Quillmar");
       if (!ours) continue;
+      const Spread mine = SpreadOf(ours.mapped());
       for (auto& [peer, times] : contenders) {
-        std::printf("  %-28s %5.2f x %s\n", name.c_str(), Median(ours.mapped()) / Median(times),
-                    peer.c_str());
+        const Spread theirs = SpreadOf(times);
+        std::printf("  %-30s %5.2f x %s", name.c_str(), mine.median / theirs.median, peer.c_str());
+        if (ours.mapped().size() > 1 && times.size() > 1) {
+          std::printf(" (%.2f to %.2f, of %zu and %zu runs)", mine.lower / theirs.upper,
+                      mine.upper / theirs.lower, ours.mapped().size(), times.size());
+        }
+        std::printf("\n");
       }
     }
   }
 
  private:
-  static double Median(std::vector<double>& times) {
+  struct Spread {
+    double lower;  ///< The first quartile.
+    double median;
+    double upper;  ///< The third quartile.
+  };
+
+  static Spread SpreadOf(std::vector<double>& times) {
     std::ranges::sort(times);
-    return times[times.size() / 2];
+    const std::size_t quarter = times.size() / 4;
+    return {times[quarter], times[times.size() / 2], times[times.size() - 1 - quarter]};
   }
 
   /// Seconds per iteration in each repetition, by case and contender.

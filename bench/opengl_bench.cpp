@@ -1,10 +1,12 @@
 // A keyed 32x32 picture, loaded as a game loads it, blitted 1,000 times onto the OpenGL screen,
-// against the same quads drawn by hand in OpenGL's immediate mode. Both end with glFinish, so that
-// the drawing itself is counted too.
+// against the same quads drawn by hand in OpenGL's immediate mode. And a picture of 200x100 that a
+// game loaded in an earlier OpenGL mode and kept through another mode, OpenGL or software, blitted
+// 100 times in the next OpenGL mode, against the same picture loaded in that mode. All end with
+// glFinish, so that the drawing itself is counted too.
 //
-// This case needs an X display with OpenGL. It opens its own window on SDL's X11 driver, not the
-// dummy one that the other benchmarks run on, and gives them back the engine as main.cpp started
-// it.
+// These cases need an X display with OpenGL. They open their own window on SDL's X11 driver, not
+// the dummy one that the other benchmarks run on, and give them back the engine as main.cpp
+// started it.
 
 #include <Quillmar/Quillmar.h>
 
@@ -112,6 +114,19 @@ class GlScreen {
   GlScreen(const GlScreen&) = delete;
   GlScreen& operator=(const GlScreen&) = delete;
 
+  /// Opens the screen again, after a mode of `renderer` in between.
+  void Reopen(Uint8 renderer) {
+    for (const Uint8 each : {renderer, Uint8{RENDER_OPENGL}}) {
+      Quillmar.config.renderer = each;
+      Quillmar.config.accel = each == RENDER_OPENGL ? ACCEL_HARDSPEED : ACCEL_SOFTWARE;
+      if (Quillmar.SetVideoMode() != 1) {
+        error_ = std::string("A video mode could not be set again: ") + SDL_GetError();
+        return;
+      }
+    }
+    if (!gl_.Load()) error_ = "OpenGL lacks an entry point that the benchmark calls.";
+  }
+
   /// Empty when the screen is open.
   const std::string& Error() const { return error_; }
   const HandGl& Gl() const { return gl_; }
@@ -200,6 +215,65 @@ void ImmediateMode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBlits);
   gl.DeleteTextures(1, &texture);
 }
+
+constexpr int kKeptWidth = 200;
+constexpr int kKeptHeight = 100;
+constexpr int kKeptBlits = 100;
+
+/// Blits a picture of the first OpenGL mode in the next one, after a mode of `kBetween`; or, with
+/// `kFresh`, the same picture loaded in that next mode.
+template <Uint8 kBetween, bool kFresh>
+void KeptPicture(benchmark::State& state) {
+  GlScreen screen;
+  const ScratchFolder folder;
+  WriteFile("b.dpf", PackageBytes(BlockBytes{"b", "IMG",
+                                             demo::EncodeImage(*Noise(kKeptWidth, kKeptHeight, 24))}
+                                      .Version4()));
+  qlm::SurfacePtr picture;
+  if (screen.Error().empty()) {
+    if (!kFresh) picture.reset(IImage->Load("b.dpf", "b"));
+    screen.Reopen(kBetween);
+  }
+  if (!screen.Error().empty()) {
+    state.SkipWithError(screen.Error().c_str());
+    return;
+  }
+  if (kFresh) picture.reset(IImage->Load("b.dpf", "b"));
+  if (!picture) {
+    state.SkipWithError("The picture did not load.");
+    return;
+  }
+
+  const HandGl& gl = screen.Gl();
+  int failures = 0;
+  for ([[maybe_unused]] auto iteration : state) {
+    for (int i = 0; i < kKeptBlits; ++i) {
+      SDL_Rect to = {static_cast<Sint16>(i * 37 % (kWidth - kKeptWidth)),
+                     static_cast<Sint16>(i * 23 % (kHeight - kKeptHeight)), 0, 0};
+      failures += SDL_BlitSurface(picture.get(), nullptr, Quillmar.screen, &to) != 0;
+    }
+    gl.Finish();
+  }
+  if (failures != 0) state.SkipWithError("A blit failed.");
+  state.SetItemsProcessed(state.iterations() * kKeptBlits);
+}
+
+BENCHMARK(KeptPicture<RENDER_OPENGL, false>)
+    ->Name("GlPictureAfterAnOpenGlMode/Quillmar")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(KeptPicture<RENDER_OPENGL, true>)
+    ->Name("GlPictureAfterAnOpenGlMode/fresh picture")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(KeptPicture<RENDER_X11, false>)
+    ->Name("GlPictureAfterASoftwareMode/Quillmar")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(KeptPicture<RENDER_X11, true>)
+    ->Name("GlPictureAfterASoftwareMode/fresh picture")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 BENCHMARK(Engine)->Name("GlSprites/Quillmar")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ImmediateMode)
