@@ -70,10 +70,14 @@ void RunLogicFrame(Quillmar_Main& engine) {
   SDL_PumpEvents();
   engine.mouseoldbuttons = engine.mousebuttons;
   ICursor->SetLastPosition(engine.mousex, engine.mousey);
-  engine.mousebuttons = SDL_GetMouseState(&engine.mousex, &engine.mousey);
-  Internals::Of(engine).keys = SDL_GetKeyState(nullptr);
-  IButton->Update();
   MainState& state = Internals::Of(engine);
+  const Uint8 buttons = SDL_GetMouseState(&engine.mousex, &engine.mousey);
+  int key_count = 0;
+  const Uint8* keys = SDL_GetKeyState(&key_count);
+  const InputLatch::Frame input = state.input.AtLogicFrame(buttons, keys, key_count);
+  engine.mousebuttons = input.buttons;
+  state.keys = input.keys;
+  IButton->Update();
   if (state.console) state.console->Update();
   if (state.debug_window) state.debug_window->Update();
 }
@@ -98,7 +102,7 @@ using namespace qlm;
 int Quillmar_Main::Update(SDL_Event* event) {
   SDL_Event own_record;
   SDL_Event& record = event ? *event : own_record;
-  if (state_->running && SDL_PollEvent(&record)) {
+  if (state_->running && state_->input.Poll(record)) {
     WorkOverlayWindows(*this, record);
     if (event) return kCallAgain;
   } else {

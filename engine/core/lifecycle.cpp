@@ -107,6 +107,7 @@ void Quillmar_Main::Quit() {
   SDL_FreeSurface(std::exchange(config.icon, nullptr));
   ForgetScreen(*this);
   state_->keys = nullptr;
+  state_->input = {};
   SDL_Quit();
 
   ReportLeak("CTiles", numtiles, "tiles");

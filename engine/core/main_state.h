@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/frame_pacer.h"
+#include "core/input_latch.h"
 #include "core/xml/documents.h"
 
 class cConsole;
@@ -35,7 +36,8 @@ struct MainState {
   bool running = false;  ///< Between Init and Quit: the services exist.
   bool opengl = false;
   unsigned screens_gone = 0;    ///< Tells one screen from the next, which may have its address.
-  const Uint8* keys = nullptr;  ///< SDL's key states, from the first logic frame on.
+  const Uint8* keys = nullptr;  ///< The key states of the last logic frame, from the first on.
+  InputLatch input;
   Redraw redraw = Redraw::kNever;
   FramePacer pacer;
   XmlDocuments xml;

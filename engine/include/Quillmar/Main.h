@@ -90,7 +90,8 @@ class QUILLMAR_API Quillmar_Main {
   /// @return 0 when the game's own logic is due or the engine is not running; 1 to be called again.
   int Update(SDL_Event* event = nullptr);
 
-  /// 1 while the key (an SDLK_ code) is down, else 0. Always 0 before the first logic frame.
+  /// 1 when the key (an SDLK_ code) was down at the last logic frame or had been pressed since
+  /// the one before, however briefly; else 0. Always 0 before the first logic frame.
   int GetKeystate(int key) const;
 
   /// The logic frames that have fallen due so far; the fraction is the way to the next one.
@@ -186,8 +187,10 @@ class QUILLMAR_API Quillmar_Main {
   SDL_Surface* screen = nullptr;  ///< The window, from SetVideoMode to Quit.
   Sint32 mousex = 0;              ///< The mouse at the last logic frame.
   Sint32 mousey = 0;
-  Uint8 mousebuttons = 0;         ///< Its SDL_BUTTON mask at the last logic frame,
-  Uint8 mouseoldbuttons = 0;      ///< and at the one before.
+  /// The SDL_BUTTON mask of the last logic frame: the buttons held then, and those pressed since
+  /// the frame before, however briefly.
+  Uint8 mousebuttons = 0;
+  Uint8 mouseoldbuttons = 0;      ///< The same of the frame before.
   Uint32 initticks = 0xFFFFFFFF;  ///< SDL's ticks when Init last succeeded; all ones before.
   Uint8 lostsurface = 0;          ///< 1 when the screen's video memory can be lost.
   Sint32 numtiles = 0;            ///< Tiles, sprites and fonts that are alive.
