@@ -202,6 +202,127 @@ TEST_F(FrameLoop, ReadsKeysFromTheFirstLogicFrameOn) {
   }
 }
 
+/// A mouse button or a key, as SDL reports it: with events, and with its state. SDL's dummy
+/// drivers take no part in the events that a test pushes, so their state is that of a press and
+/// a release that came together, unless the test holds the input.
+struct Input {
+  const char* name;
+  SDL_Event press, release;
+  void (*hold)(bool down);
+  bool (*seen)();  ///< Whether the last logic frame saw it down.
+};
+
+SDL_Event ButtonEvent(Uint8 type) {
+  SDL_Event event{};
+  event.button = {.type = type,
+                  .which = 0,
+                  .button = SDL_BUTTON_LEFT,
+                  .state = type == SDL_MOUSEBUTTONDOWN ? Uint8{SDL_PRESSED} : Uint8{SDL_RELEASED},
+                  .x = 2,
+                  .y = 3};
+  return event;
+}
+
+SDL_Event KeyEvent(Uint8 type) {
+  SDL_Event event{};
+  event.key.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = SDLK_a;
+  return event;
+}
+
+const Input kInputs[] = {
+    {"the left button", ButtonEvent(SDL_MOUSEBUTTONDOWN), ButtonEvent(SDL_MOUSEBUTTONUP),
+     [](bool down) { held_buttons = down ? SDL_BUTTON_LMASK : 0; },
+     [] { return (Quillmar.mousebuttons & SDL_BUTTON_LMASK) != 0; }},
+    {"the A key", KeyEvent(SDL_KEYDOWN), KeyEvent(SDL_KEYUP),
+     [](bool down) { SDL_GetKeyState(nullptr)[SDLK_a] = down ? SDL_PRESSED : SDL_RELEASED; },
+     [] { return Quillmar.GetKeystate(SDLK_a) != 0; }},
+};
+
+/// The time keeper is not started, so that each call of Update runs one logic frame.
+class FrameLoopInput : public FrameLoop {
+ protected:
+  static void Queue(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 0);
+  }
+
+  /// Has Update hand each event over to the game's record, with no logic frame between.
+  static void HandOver(std::initializer_list<SDL_Event> events) {
+    Queue(events);
+    for (const SDL_Event& event : events) {
+      SDL_Event record{};
+      EXPECT_EQ(Quillmar.Update(&record), 1);
+      EXPECT_EQ(record.type, event.type);
+    }
+  }
+
+  /// Runs logic frames: x for each that saw the input down, - for each that did not.
+  static std::string Frames(const Input& input, int count) {
+    std::string seen;
+    for (int frame = 0; frame < count; ++frame) {
+      EXPECT_EQ(Quillmar.Update(), 0);
+      seen += input.seen() ? 'x' : '-';
+    }
+    return seen;
+  }
+};
+
+TEST_F(FrameLoopInput, APressLetGoBeforeALogicFrameIsDownInItAndUpInTheNext) {
+  const SDL_Event other{.user = {SDL_USEREVENT, 1, nullptr, nullptr}};
+  for (const Input& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    EXPECT_EQ(Frames(input, 1), "-");
+    // Update takes the press and the release, one a call.
+    Queue({input.press, input.release});
+    EXPECT_EQ(Frames(input, 3), "x--");
+    // A game that reads its own events through Update takes both before the logic frame.
+    HandOver({input.press, input.release});
+    EXPECT_EQ(Frames(input, 2), "x-");
+    // Both still wait in SDL's queue at the logic frame, and the game then takes them itself.
+    Queue({other, input.press, input.release});
+    EXPECT_EQ(Frames(input, 1), "x");
+    for (const SDL_Event& expected : {input.press, input.release}) {
+      SDL_Event event{};
+      ASSERT_EQ(SDL_PollEvent(&event), 1);
+      EXPECT_EQ(event.type, expected.type);
+    }
+    // A tap that Update takes after those is a press of its own.
+    HandOver({other});
+    HandOver({input.press, input.release});
+    EXPECT_EQ(Frames(input, 2), "x-");
+    // They wait through two logic frames, and Update takes them afterwards.
+    Queue({other, other, input.press, input.release});
+    EXPECT_EQ(Frames(input, 5), "x----");
+  }
+}
+
+TEST_F(FrameLoopInput, AHeldInputStaysDownAndATapAfterItsReleaseStillCounts) {
+  for (const Input& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    input.hold(true);
+    HandOver({input.press});
+    EXPECT_EQ(Frames(input, 3), "xxx");
+    // Let go and pressed again between two frames, it is held all along.
+    HandOver({input.release, input.press});
+    EXPECT_EQ(Frames(input, 2), "xx");
+    // Let go and tapped: the tap is one frame more.
+    input.hold(false);
+    HandOver({input.release, input.press, input.release});
+    EXPECT_EQ(Frames(input, 2), "x-");
+  }
+}
+
+TEST_F(FrameLoopInput, AGamesOwnClickCodeSeesATap) {
+  HandOver({kInputs[0].press, kInputs[0].release});
+  Quillmar.Update();
+  EXPECT_EQ(std::pair(Quillmar.mousebuttons, Quillmar.mouseoldbuttons),
+            std::pair(Uint8{SDL_BUTTON_LMASK}, Uint8{0}));
+  Quillmar.Update();
+  EXPECT_EQ(std::pair(Quillmar.mousebuttons, Quillmar.mouseoldbuttons),
+            std::pair(Uint8{0}, Uint8{SDL_BUTTON_LMASK}));
+}
+
 TEST_F(FrameLoop, ARenderFrameUsesUpASingleRedrawRequest) {
   const struct {
     std::vector<int> requests;

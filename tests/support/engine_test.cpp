@@ -10,6 +10,7 @@ namespace qlm::test {
 
 Uint32 ticks;
 Uint32 ticks_per_reading;
+Uint8 held_buttons;
 std::optional<Processor> processor;
 
 namespace {
@@ -25,6 +26,7 @@ void Renew(Global& global) {
 FreshEngineTest::FreshEngineTest(bool dummy_video) {
   ticks = 5000;
   ticks_per_reading = 0;
+  held_buttons = 0;
   processor.reset();
   if (dummy_video) {
     SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
@@ -72,9 +74,14 @@ int __real_SDL_HasSSE();
 int __real_CPU_haveCPUID();
 int __real_CPU_GetString(char* vendor);
 int __real_CPU_getCPUIDFamily();
+Uint8 __real_SDL_GetMouseState(int* x, int* y);
 
 Uint32 __wrap_SDL_GetTicks() { return ticks += ticks_per_reading; }
 void __wrap_SDL_Delay(Uint32 milliseconds) { ticks += milliseconds; }
+
+Uint8 __wrap_SDL_GetMouseState(int* x, int* y) {
+  return __real_SDL_GetMouseState(x, y) | held_buttons;
+}
 
 int __wrap_SDL_HasMMX() { return processor ? processor->mmx : __real_SDL_HasMMX(); }
 int __wrap_SDL_HasSSE() { return processor ? processor->sse : __real_SDL_HasSSE(); }

@@ -24,6 +24,9 @@ using ::testing::StartsWith;
 extern Uint32 ticks;
 extern Uint32 ticks_per_reading;  ///< 0 at first.
 
+/// Mouse buttons that SDL is to report held as well, which its dummy driver cannot be made to do.
+extern Uint8 held_buttons;
+
 struct Processor {
   const char* vendor;  ///< Empty: CPUID has no leaf 1.
   int signature = 0;

@@ -235,5 +235,94 @@ TEST_F(ButtonInput, AnInputBoxTakesKeysWhileTheyFitAndKeepsThemFromTheButtons) {
   IButton->Remove();
 }
 
+/// Buttons as a game's loop drives them at 20 logic frames a second: Update until a logic frame
+/// has run, then Draw. The mouse lies over the first button; SDL's dummy drivers take no part in
+/// the events that a test pushes, so each press and release came together, as in a tap.
+class ButtonLoop : public ButtonInput {
+ protected:
+  ButtonLoop() {
+    SDL_WarpMouse(1, 1);
+    ITimeSystem->Init(0);
+    ITimeSystem->SetRate(60, 20);
+  }
+
+  static SDL_Event Event(Uint8 type, SDLKey key = SDLK_UNKNOWN) {
+    SDL_Event event{};
+    if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+      event.key.type = type;
+      event.key.keysym.sym = key;
+    } else {
+      event.button = {
+          .type = type, .which = 0, .button = SDL_BUTTON_LEFT, .state = 0, .x = 1, .y = 1};
+    }
+    return event;
+  }
+
+  static void Queue(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event event : events) ASSERT_EQ(SDL_PushEvent(&event), 0);
+  }
+
+  /// Runs logic frames: ! for each after which Draw reported `id`, . for the others.
+  static std::string Fired(int id, int frames) {
+    std::string fired;
+    for (int frame = 0; frame < frames; ++frame) {
+      ticks += 50;
+      ITimeSystem->Update();
+      while (Quillmar.Update() != 0) continue;
+      fired += IButton->Draw() == id ? '!' : '.';
+    }
+    return fired;
+  }
+};
+
+TEST_F(ButtonLoop, AClickOfNoLengthFiresWhereverTheFrameLoopFindsIt) {
+  const int id = Make(Described(BT_NORMAL));
+  Fired(id, 1);
+  const SDL_Event press = Event(SDL_MOUSEBUTTONDOWN);
+  const SDL_Event release = Event(SDL_MOUSEBUTTONUP);
+  const SDL_Event other{.user = {SDL_USEREVENT, 0, nullptr, nullptr}};
+  const struct {
+    const char* way;
+    std::vector<SDL_Event> queued;
+    int handed_over;  ///< Of those, to the game's record before the logic frame.
+  } ways[] = {
+      {"taken by Update", {press, release}, 0},
+      {"handed to the game's record", {press, release}, 2},
+      {"still in SDL's queue at the logic frame", {other, press, release}, 0},
+  };
+  for (const auto& [way, queued, handed_over] : ways) {
+    SCOPED_TRACE(way);
+    for (SDL_Event event : queued) ASSERT_EQ(SDL_PushEvent(&event), 0);
+    for (int event = 0; event < handed_over; ++event) {
+      SDL_Event record;
+      EXPECT_EQ(Quillmar.Update(&record), 1);
+    }
+    EXPECT_EQ(Fired(id, 3), ".!.");
+  }
+
+  // A press that is held fires on its release, as ever.
+  held_buttons = SDL_BUTTON_LMASK;
+  Queue({press});
+  EXPECT_EQ(Fired(id, 3), "...");
+  EXPECT_EQ(IButton->GetState(id), BS_PRESSED);
+  held_buttons = 0;
+  Queue({release});
+  EXPECT_EQ(Fired(id, 2), "!.");
+}
+
+TEST_F(ButtonLoop, AnInputBoxTypesEachKeyTapOfNoLengthOnce) {
+  Quillmar_CFont font;
+  font.Create(FontPicture(32).get());
+  AddTiles("box", 40, 4);
+  const int box = Make(Described(BT_INPUTBOX, 1, 1), 0, "box");
+  IButton->SetFont(box, &font);
+  for (const char key : std::string("ab1a")) {
+    Queue(
+        {Event(SDL_KEYDOWN, static_cast<SDLKey>(key)), Event(SDL_KEYUP, static_cast<SDLKey>(key))});
+    Fired(box, 4);  // Long enough for the same key to type again.
+  }
+  EXPECT_EQ(Typed(), "ab1a");
+}
+
 }  // namespace
 }  // namespace qlm::test

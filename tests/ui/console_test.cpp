@@ -358,6 +358,24 @@ TEST_F(ConsoleWindow, LetterKeysTypeOncePerPressInLowerCase) {
   EXPECT_EQ(Input(), ">con 1;abbb");
 }
 
+TEST_F(ConsoleWindow, EachKeyTapOfNoLengthTypesOnceThroughTheFrameLoop) {
+  Open();
+  // SDL's dummy drivers take no part in the events that a test pushes: to SDL each key was let
+  // go as soon as it was pressed. Each call of Update takes one event and runs a logic frame.
+  for (const char key : std::string("con alpha 99\r")) {
+    for (const Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.key.type = type;
+      event.key.keysym.sym = static_cast<SDLKey>(key);
+      ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+    EXPECT_EQ(Quillmar.Update(), 0);
+    EXPECT_EQ(Quillmar.Update(), 0);
+    ticks += kKeyPause;
+  }
+  EXPECT_THAT(AllLines(), ElementsAre(kTitle, "", "con alpha 99", " New alpha value 99 set", ""));
+}
+
 TEST_F(ConsoleWindow, KeysDownTogetherTypeOneAFrameTheLowerCodeFirst) {
   Open();
   Hold('c');
