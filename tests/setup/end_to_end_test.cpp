@@ -27,6 +27,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::ContainsRegex;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -132,25 +133,28 @@ class EndToEnd : public ::testing::Test {
     }
   }
 
-  void Hold(Point point) const {
-    Xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y) +
-            " mousedown 1");
+  /// Clicks there: with a mouse whose button is held until setup has seen it, or with a
+  /// touchpad, whose tap sends the press and the release together.
+  void ClickAt(Point point) const {
+    const std::string move = "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
+    if (tapping_) {
+      Xdotool(move + " mousedown 1 mouseup 1");
+      return;
+    }
+    Xdotool(move + " mousedown 1");
     Settle();
+    Xdotool("mouseup 1");
   }
 
   void Click(std::initializer_list<Point> points) const {
     for (const Point point : points) {
-      Hold(point);
-      Xdotool("mouseup 1");
+      ClickAt(point);
       Settle();
     }
   }
 
   /// For a button that ends setup.
-  void ClickLast(Point point) const {
-    Hold(point);
-    Xdotool("mouseup 1");
-  }
+  void ClickLast(Point point) const { ClickAt(point); }
 
   /// What the options look like on each tab; the memory figure is left out.
   std::vector<std::string> Tabs() const {
@@ -160,6 +164,12 @@ class EndToEnd : public ::testing::Test {
       tabs.push_back(Pixels({0, 104}, 430, 50) + Pixels({0, 176}, 430, 174));
     }
     return tabs;
+  }
+
+  /// Until the program that writes the log has stopped the engine, which it does last.
+  static void AwaitEnd(const char* log) {
+    WaitFor(std::string("the end in ") + log,
+            [log] { return ReadText(log).find("successfully closed") != std::string::npos; });
   }
 
   /// No errors, warnings or leaks; but for the lines that hold `expected`, if given.
@@ -178,12 +188,17 @@ class EndToEnd : public ::testing::Test {
     EXPECT_THAT(ReadText("Setup.log"), HasSubstr(" \xB7 [Init Error] - " + message));
   }
 
+  /// The player's whole session: options chosen on each tab, saved, shown again when setup
+  /// starts anew, and the game started with them and ended with the Escape key.
+  void ChooseSaveAndPlay() const;
+
   std::filesystem::path demo_ = std::getenv("DEMO");
   ScratchFolder folder_;
   Display* display_ = XOpenDisplay(nullptr);
+  bool tapping_ = false;
 };
 
-TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
+void EndToEnd::ChooseSaveAndPlay() const {
   Job first(Program("setup"));
   Settle();
   Click({kPlay});  // Disabled as yet.
@@ -191,6 +206,7 @@ TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
   Click({kAudio, {168, 208}, {304, 208}, {390, 293}, {114, 320}, kSave});
   const std::vector<std::string> chosen = Tabs();
   ClickLast(kExit);
+  AwaitEnd("Setup.log");
   EXPECT_EQ(first.Finish(), "");
 
   Quillmar_Main::sConfig saved{};
@@ -215,11 +231,20 @@ TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) {
             .Finish();
     return found.find("800x600") != std::string::npos;
   });
-  Xdotool("mousemove 600 500 keydown Escape");
+  Xdotool(tapping_ ? "mousemove 600 500 keydown Escape keyup Escape"
+                   : "mousemove 600 500 keydown Escape");
+  AwaitEnd("Game.log");
   EXPECT_EQ(second.Finish(), "");
   Xdotool("keyup Escape");
   ExpectCleanEnd("Setup.log");
   ExpectCleanEnd("Game.log");
+}
+
+TEST_F(EndToEnd, WhatThePlayerSavesIsShownAgainAndTheGameStartsWithIt) { ChooseSaveAndPlay(); }
+
+TEST_F(EndToEnd, NoTapOfATouchpadOrOfAKeyIsLost) {
+  tapping_ = true;
+  ChooseSaveAndPlay();
 }
 
 TEST_F(EndToEnd, TheGameDrawsThroughOpenGlWhenThePlayerChoosesIt) {
@@ -279,12 +304,27 @@ class GameTest : public EndToEnd {
     Frames(4, 50);
   }
 
-  /// Types the line and presses Return.
-  void Type(const std::string& line) const {
+  /// Presses the key and lets it go at once, so that both come together, and waits for long
+  /// enough that the same key may type again.
+  void Tap(const std::string& key) const {
+    Xdotool("keydown " + key + " keyup " + key);
+    Frames(4, 150);
+  }
+
+  /// Types the line and presses Return, with each key held or tapped.
+  void Type(const std::string& line, bool tapped = false) const {
+    const auto key = [this, tapped](const std::string& name) { tapped ? Tap(name) : Press(name); };
     for (const char character : line) {
-      Press(character == ' ' ? "space" : character == '.' ? "period" : std::string(1, character));
+      key(character == ' ' ? "space" : character == '.' ? "period" : std::string(1, character));
     }
-    Press("Return");
+    key("Return");
+  }
+
+  /// Until the game that was started is running, with the pointer and so the keyboard over it.
+  void AwaitGame() const {
+    Xdotool("search --sync --onlyvisible --name 'sample game$'");
+    WaitFor("the game", [] { return ReadText("Game.log").find("Video") != std::string::npos; });
+    MoveMouse(100, 440);
   }
 
   /// Moves the mouse, and waits until a logic frame has seen it there.
@@ -314,10 +354,7 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     Quillmar.config.accel = ACCEL_HARDSPEED;
     ASSERT_EQ(Quillmar.SaveConfig("config.dpf", "config.xml"), 1);
     Job game("LSAN_OPTIONS=detect_leaks=0 " + Program("game"));  // See the OpenGL test above.
-    Xdotool("search --sync --onlyvisible --name 'sample game$'");
-    WaitFor("the game", [] { return ReadText("Game.log").find("Video") != std::string::npos; });
-
-    MoveMouse(100, 440);  // The pointer stays over the game, which therefore has the keyboard.
+    AwaitGame();
     Press("grave");
     for (const char* line :
          {"debug enable 1", "debug show", "debug list", "con history clear", "debug move"}) {
@@ -360,6 +397,20 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     EXPECT_NEAR(x, 263, 1);
     EXPECT_EQ(y, 270);
   }
+}
+
+TEST_F(GameTest, KeyTapsOfNoLengthTypeIntoTheConsole) {
+  Job game("LSAN_OPTIONS=detect_leaks=0 " + Program("game"));
+  AwaitGame();
+  Tap("grave");
+  Type("con history clear", true);
+  Type("con save console.txt", true);
+  WaitFor("the saved text", [] { return std::filesystem::exists("console.txt"); });
+  Xdotool("keydown Escape");
+  EXPECT_EQ(game.Finish(), "");
+  Xdotool("keyup Escape");
+  EXPECT_THAT(ReadText("console.txt"),
+              EndsWith("\ncon history clear\n Console history cleared\n\ncon save console.txt\n"));
 }
 
 TEST_F(EndToEnd, ItRunsWithoutSoundAndEscapeEndsItWithoutSaving) {
