@@ -66,4 +66,4 @@ on_display ctest --test-dir build/windows --output-on-failure --no-tests=error
 cmake --preset release
 cmake --build build/release --target end_to_end_tests
 DEMO=$PWD/$demo LAUNCHER=wine on_display build/release/tests/end_to_end_tests \
-  --gtest_filter='EndToEnd.WhatThePlayerSaves*:EndToEnd.TheGameDrawsThroughOpenGl*:EndToEnd.ItRunsWithoutSound*:GameTest.*'
+  --gtest_filter='EndToEnd.WhatThePlayerSaves*:EndToEnd.NoTap*:EndToEnd.TheGameDrawsThroughOpenGl*:EndToEnd.ItRunsWithoutSound*:GameTest.*'
