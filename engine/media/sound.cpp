@@ -104,6 +104,17 @@ int Refuse(const LogSource& source, const std::string& reason) {
 /// The mixer takes -1 for "any" or "all", and checks no other channel in every version.
 bool IsChannel(int channel) { return channel >= -1 && channel < Mix_AllocateChannels(-1); }
 
+/// SDL 1.2.15 turns 8-bit stereo into 4 or 6 channels with a step for each byte where it needs one
+/// for each frame (SDL_ConvertSurround_4, SDL_ConvertSurround), and so writes as much before its
+/// buffer as into it: each sound or Ogg music that the mixer converts for such a device breaks the
+/// heap. Its 16-bit steps are right, and it widens 8-bit samples before it adds channels, so such a
+/// device mixes 16-bit samples instead. Today's SDL 1.2 has no such fault, and loses nothing by it.
+Uint16 MixingFormat(Uint16 format, int channels) {
+  constexpr int kBitsOfFormat = 0xFF;
+  constexpr int kStereo = 2;
+  return (format & kBitsOfFormat) == 8 && channels > kStereo ? AUDIO_S16SYS : format;
+}
+
 void ReportLeak(int count, const char* things) {
   if (count == 0) return;
   ILogSystem.Msg(kLogWarning,
@@ -132,6 +143,7 @@ Quillmar_ISoundFX::~Quillmar_ISoundFX() {
 }
 
 int Quillmar_ISoundFX::Init(int frequency, Uint16 format, int channels, int chunk_size) {
+  format = MixingFormat(format, channels);
   // Asked for another format, the mixer closes the device first, whether or not it then opens.
   Uint16 open_format = 0;
   int open_channels = 0;

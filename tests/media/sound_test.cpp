@@ -77,6 +77,32 @@ TEST_F(Sound, SoundsPlayAtTheVolumeThatTheyWereLoadedWith) {
   }
 }
 
+TEST_F(Sound, EverySampleFormatRateAndChannelCountThatSetupOffersPlays) {
+  for (const int format : {AUDIO_S8, AUDIO_S16LSB}) {
+    for (const int frequency : {11025, 22050, 44100}) {
+      for (const int channels : {1, 2, 4}) {
+        const std::string choice = testing::PrintToString(std::tuple(format, frequency, channels));
+        ASSERT_EQ(ISoundFX->Init(frequency, static_cast<Uint16>(format), channels, 512), 1)
+            << choice;
+        for (const char* name : {"wave", "ogg"}) {
+          const int sound = ISoundFX->SoundLoad(handle, name);
+          // Looped, since a short sound may be over before the test listens.
+          ISoundFX->SoundPlay(-1, sound, -1);
+          EXPECT_TRUE(IsHeard()) << name << ' ' << choice;
+          ISoundFX->SoundFree(sound);
+        }
+        for (const char* name : {"ogg", "module"}) {
+          const int music = ISoundFX->MusicLoad(handle, name);
+          EXPECT_EQ(ISoundFX->MusicPlay(music, -1), 0) << name << ' ' << choice;
+          EXPECT_TRUE(IsHeard()) << name << ' ' << choice;
+          ISoundFX->MusicFree(music);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(TakeLog(), "");
+}
+
 TEST_F(Sound, EachMusicPlaysAgainAfterAnyOtherAndAfterTheDeviceWasReopened) {
   for (const char* name : {"module", "module", "ogg"}) ISoundFX->MusicLoad(kPath, name);
   for (const int channels : {2, 1, 1}) {

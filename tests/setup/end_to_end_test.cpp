@@ -203,7 +203,8 @@ void EndToEnd::ChooseSaveAndPlay() const {
   Settle();
   Click({kPlay});  // Disabled as yet.
   Click({{32, 318}, kVideo, {168, 164}, {32, 288}});
-  Click({kAudio, {168, 208}, {304, 208}, {390, 293}, {114, 320}, kSave});
+  // Stereo, then Multichannel: 8-bit samples in four channels.
+  Click({kAudio, {168, 208}, {304, 208}, {304, 229}, {390, 293}, {114, 320}, kSave});
   const std::vector<std::string> chosen = Tabs();
   ClickLast(kExit);
   AwaitEnd("Setup.log");
@@ -213,7 +214,7 @@ void EndToEnd::ChooseSaveAndPlay() const {
   ASSERT_EQ(Quillmar.LoadConfig("config.dpf", "config.xml", &saved), 1);
   EXPECT_EQ(std::tuple(saved.mtfriendly, saved.resolutionx, saved.resolutiony, saved.window),
             std::tuple(0, 800, 600, WINDOW_NOFRAME));
-  EXPECT_EQ(std::tuple(saved.format, saved.frequency, saved.mode), std::tuple(AUDIO_S8, 22050, 2));
+  EXPECT_EQ(std::tuple(saved.format, saved.frequency, saved.mode), std::tuple(AUDIO_S8, 22050, 4));
   EXPECT_GT(saved.musicvol, 230);
   EXPECT_LT(saved.soundvol, 25);
 
@@ -223,7 +224,7 @@ void EndToEnd::ChooseSaveAndPlay() const {
   ClickLast(kPlay);
   WaitFor("the game", [] { return ReadText("Game.log").find("Video") != std::string::npos; });
   EXPECT_THAT(ReadText("Game.log"),
-              ContainsRegex("Video 800x600, .* Sound on: 22050 Hz, 8 bits, 2 channels"));
+              ContainsRegex("Video 800x600, .* Sound on: 22050 Hz, 8 bits, 4 channels"));
   WaitFor("the game's window of 800x600", [] {
     // A window that the search finds may be gone before its size is asked.
     const std::string found =

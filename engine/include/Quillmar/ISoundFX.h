@@ -19,7 +19,9 @@ class QUILLMAR_API Quillmar_ISoundFX {
   Quillmar_ISoundFX(const Quillmar_ISoundFX&) = delete;
   Quillmar_ISoundFX& operator=(const Quillmar_ISoundFX&) = delete;
 
-  /// Opens the audio device, with Mix_OpenAudio's arguments.
+  /// Opens the audio device, with Mix_OpenAudio's arguments; but 8-bit samples in more than two
+  /// channels are mixed as 16-bit ones, since SDL 1.2.15 breaks its heap converting sounds to
+  /// those.
   /// @return 1; or 0, and then a device that was open in another format is closed.
   int Init(int frequency, Uint16 format, int channels, int chunk_size);
   int IsInit() const;
