@@ -94,8 +94,24 @@ TEST(CommandLine, IsSplitByTheRulesOfWindows) {
       {R"("c:\my dir\"game  a)", {R"(c:\my dir\game)", "a"}},
       {R"(g "" a"b c"d 'e f')", {"g", "", "ab cd", "'e", "f'"}},
       {R"(g a\\b \"c "d\\" \\\"e f\)", {"g", R"(a\\b)", R"("c)", R"(d\)", R"(\"e)", R"(f\)"}},
-      {R"(g "a""b" "open end)", {"g", R"(a"b)", "open end"}}};
+      {R"(g "a""b" "open end)", {"g", R"(a"b)", "open end"}},
+      {R"(g "C:\Games\Docs\\" "\\host\share\\\\")",
+       {"g", R"(C:\Games\Docs\)", R"(\\host\share\\)"}},
+      {R"(g "C:\Games\Docs\" x)", {"g", R"(C:\Games\Docs" x)"}}};
   for (const auto& [line, words] : cases) EXPECT_EQ(host::SplitCommandLine(line), words) << line;
+}
+
+TEST(CommandLine, AQuotedArgumentIsSplitOffAsItWas) {
+  for (const std::string text : {R"(C:\Games\Docs\)", R"(\\host\share\\)", R"(\)", "",
+                                 R"(a\\b c\d)", R"(\ \)", "a & b %PATH% 'c'"}) {
+    const std::optional<std::string> argument = host::QuoteArgument(text);
+    ASSERT_TRUE(argument) << text;
+    EXPECT_EQ(host::SplitCommandLine("opener " + *argument), Words({"opener", text})) << *argument;
+  }
+  // A quote could end the argument early and make what follows another one, so it is refused.
+  for (const char* text : {R"(x" & "y)", R"(x\" & \"y)", "\""}) {
+    EXPECT_EQ(host::QuoteArgument(text), std::nullopt) << text;
+  }
 }
 
 TEST(Figures, ItoaDropsTheHighDigitsThatDoNotFit) {

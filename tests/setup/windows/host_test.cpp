@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/platform/window_driver.h"
+#include "setup/host/command_line.h"
 #include "support/files.h"
 
 namespace setup::host {
@@ -43,6 +44,17 @@ TEST_F(WindowsHost, ACommandLineStartsItsProgramWithItsArgumentsAsTheyStand) {
   ASSERT_TRUE(Appears("arguments.txt"));
   EXPECT_EQ(qlm::test::ReadText("arguments.txt"), "one\ntwo three\n\"four\"\n");
   EXPECT_FALSE(StartCommandLine("missing.exe"));
+}
+
+TEST_F(WindowsHost, AQuotedArgumentReachesTheProgramAsItWas) {
+  std::string line = R"("record arguments.exe")";
+  for (const char* text : {R"(C:\Games\Docs\)", R"(\\host\share\\)", R"(a\\b c\)", ""}) {
+    line += ' ' + QuoteArgument(text).value();
+  }
+  ASSERT_TRUE(StartCommandLine(line));
+  ASSERT_TRUE(Appears("arguments.txt"));
+  EXPECT_EQ(qlm::test::ReadText("arguments.txt"),
+            "C:\\Games\\Docs\\\n\\\\host\\share\\\\\na\\\\b c\\\n\n");
 }
 
 TEST_F(WindowsHost, AProgramPathWithBlanksStartsWithoutArguments) {

@@ -49,4 +49,11 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return arguments;
 }
 
+std::optional<std::string> QuoteArgument(std::string_view text) {
+  if (text.find('"') != std::string_view::npos) return std::nullopt;
+  const std::size_t last = text.find_last_not_of('\\');
+  const std::size_t backslashes = text.size() - (last == std::string_view::npos ? 0 : last + 1);
+  return '"' + std::string(text) + std::string(backslashes, '\\') + '"';
+}
+
 }  // namespace setup::host

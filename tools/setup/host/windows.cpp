@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "setup/host/command_line.h"
 #include "setup/host/host.h"
 
 namespace setup::host {
@@ -23,10 +24,10 @@ bool Start(std::string command_line) {
   return true;
 }
 
-/// `text` in quotes, as one argument of a command line; none when it holds a quote, which would end
-/// the argument early and could make what follows another program to run. No name that Windows
-/// allows holds one.
-std::optional<std::string> Quoted(std::string_view text) {
+/// A program's path in quotes, as the first word of a command line, where backslashes are plain;
+/// none when it holds a quote, which would end the path early and could make what follows another
+/// program to run. No name that Windows allows holds one.
+std::optional<std::string> QuotedProgram(std::string_view text) {
   if (text.find('"') != std::string_view::npos) return std::nullopt;
   return '"' + std::string(text) + '"';
 }
@@ -38,7 +39,7 @@ std::optional<std::string> Opener() {
   const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return std::nullopt;
   const std::optional<std::string> rundll32 =
-      Quoted(std::string(folder, length) + "\\rundll32.exe");
+      QuotedProgram(std::string(folder, length) + "\\rundll32.exe");
   if (!rundll32) return std::nullopt;
   return *rundll32 + " shell32.dll,ShellExec_RunDLL";
 }
@@ -55,7 +56,7 @@ MEMORYSTATUSEX MemoryStatus() {
 bool StartCommandLine(const std::string& line) { return Start(line); }
 
 bool StartProgram(const std::string& path) {
-  const std::optional<std::string> program = Quoted(path);
+  const std::optional<std::string> program = QuotedProgram(path);
   return program && Start(*program);
 }
 
@@ -63,7 +64,7 @@ bool StartProgram(const std::string& path) {
 // own to ask for: Windows opens every document with the program that its type names.
 bool OpenDocument(const std::string& document, bool /*in_text_editor*/) {
   const std::optional<std::string> opener = Opener();
-  const std::optional<std::string> argument = Quoted(document);
+  const std::optional<std::string> argument = QuoteArgument(document);
   return opener && argument && Start(*opener + ' ' + *argument);
 }
 
