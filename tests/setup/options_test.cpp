@@ -141,10 +141,39 @@ TEST_F(Options, MtFriendlyIsCheckedWithTheStoredValueOrElseWithOne) {
   EXPECT_EQ(Config.mtfriendly, 1);
 }
 
-TEST_F(Options, ASaveThatDisablesItsOwnButtonIsShown) {
+TEST_F(Options, ALayoutThatRulesOutTheChoiceStartsWithSaveDisabledUntilAnotherIsMade) {
+  struct Case {
+    std::string element;  ///< Of the choice that the layout rules out.
+    Tab tab;
+    std::size_t other;  ///< What the player can choose instead.
+  };
+  const Case cases[] = {
+      {IsMacOs() ? "vidrenderer_quartz" : "vidrenderer_windib", kVideoTab, kOpenGl},
+      {"vidresolution1", kVideoTab, kFirstResolution + 1},
+      {"vidaccelsoftware", kVideoTab, kOpenGl},
+      {"vidmodewindow", kVideoTab, kNoFrame},
+      {"butformat8", kAudioTab, kFormat16},
+      {"butfreq11", kAudioTab, kFreq44},
+      {"butmono", kAudioTab, kMultichannel}};
+  const std::string original = layout;
+  Open();
+  EXPECT_TRUE(IsEnabled(kSave));
+  for (const auto& [element, tab, other] : cases) {
+    layout = original;
+    Disable(element);
+    Open();
+    EXPECT_FALSE(IsEnabled(kSave)) << element;
+    ClickOn(GUI.mainbuttons[kSave]);
+    EXPECT_FALSE(std::filesystem::exists("config.dpf")) << element;
+    ClickOn(tab, {other});
+    EXPECT_TRUE(IsEnabled(kSave)) << element;
+  }
+}
+
+TEST_F(Options, ASaveThatIsDisabledAtStartIsShownSo) {
   Disable("vidresolution1");
   Open();
-  Save();
+  ClickOn(GUI.mainbuttons[kSave]);
   const std::string shown = PixelBytes(*Quillmar.screen);
   Quillmar.SetOverlayRedraw(1);
   IButton->Draw();

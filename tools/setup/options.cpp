@@ -13,6 +13,7 @@ void LoadOptions() {
   ApplyConfigGeneral();
   ApplyConfigVideo();
   ApplyConfigAudio();
+  Validate();  // A layout can rule out what the document or the defaults chose.
 }
 
 void SaveOptions() {

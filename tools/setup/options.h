@@ -13,7 +13,7 @@
 namespace setup {
 
 /// Fills Config with the defaults and then from the game's document, and shows it on the tabs.
-/// Play is disabled unless the document is complete.
+/// Play is disabled unless the document is complete, and Save as Validate has it.
 void LoadOptions();
 
 /// Writes Config to the game's document, and enables Play if that worked.
