@@ -62,6 +62,23 @@ TEST_F(Layout, ATextThatIsTooLongIsRefusedAndNeverCut) {
   }
 }
 
+TEST_F(Layout, AWidthOrHeightThatIsNoNumberOfPixelsGivesItsCode) {
+  const std::string original = layout;
+  const std::tuple<std::string, std::string, int> places[] = {{"vidresolution2", "width", 2014},
+                                                              {"vidresolution4", "height", 2021}};
+  const std::pair<const char*, bool> texts[] = {{"wide", false}, {"-1", false},   {"0", false},
+                                                {"", false},     {"0000", false}, {"+64", false},
+                                                {"0x10", false}, {"1e3", false},  {"64px", false},
+                                                {"1", true},     {"0800", true},  {"9999", true}};
+  for (const auto& [element, attribute, code] : places) {
+    for (const auto& [text, taken] : texts) {
+      layout = original;
+      Edit("<" + element + "[^>]* " + attribute + "=\"([^\"]*)", text);
+      EXPECT_EQ(Parse(), taken ? 0 : code) << element << ' ' << attribute << "='" << text << "'";
+    }
+  }
+}
+
 TEST_F(Layout, OfTheFirstSevenCustomButtonsTheUsableOnesAreTaken) {
   const std::string too_long = "<" + std::string(27, 'n') + " id='12'/>" +  //
                                "<e id='13' data='" + std::string(255, 'd') + "'/>";

@@ -1,7 +1,10 @@
 #include "setup/layout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "setup/build.h"
@@ -20,6 +23,14 @@ constexpr std::size_t kMaxCustomData = 254;
 constexpr std::size_t kMaxDimension = 4;
 
 signed char LayoutState(int state) { return state > 0 ? BS_NORMAL : BS_DISABLED; }
+
+/// A number of pixels, in plain decimal digits, that SDL's 16 bits can hold.
+bool IsDimension(std::string_view text) {
+  const char* end = text.data() + text.size();
+  unsigned value = 0;
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && last == end && value >= 1 && value <= UINT16_MAX;
+}
 
 /// SDL's coordinates have 16 bits.
 int InRange(int coordinate) { return std::clamp(coordinate, INT16_MIN, INT16_MAX); }
@@ -57,6 +68,13 @@ class Reader {
     if (text && std::strlen(text) <= max_length) return text;
     if (!error_) error_ = code;
     return {};
+  }
+
+  /// A width or height of a resolution.
+  std::string Dimension(int code, const char* attribute) {
+    std::string text = Text(code, attribute, kMaxDimension);
+    if (!error_ && !IsDimension(text)) error_ = code;
+    return text;
   }
 
  private:
@@ -181,8 +199,8 @@ constexpr Item kAudioButtons[] = {
 void ReadVideoButton(Reader& in, const Item& item) {
   LoadXMLButton(in, kVideoTab, item);
   if (const std::size_t index = item.entry - kFirstResolution; index < GUI.resolution.size()) {
-    GUI.resolution[index] = {in.Text(item.code + 1, "width", kMaxDimension),
-                             in.Text(item.code + 2, "height", kMaxDimension)};
+    GUI.resolution[index] = {in.Dimension(item.code + 1, "width"),
+                             in.Dimension(item.code + 2, "height")};
   }
 }
 
