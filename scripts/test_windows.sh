@@ -34,16 +34,20 @@ expect_system_imports() {
   done
 }
 
-require_packages "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+# The click-through at the end works the Windows programs with the Linux build's end_to_end_tests,
+# of the release preset.
+require_packages "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}" \
+  "${windows_packages[@]}"
 status=0
 deps=$(scripts/windows_deps.sh | tail -n 1) || status=$?
 ((status != 3)) || skip "A source package could not be downloaded; the lines above say which."
 ((status == 0)) || exit "$status"
 
-export QUILLMAR_WINDOWS_DEPS=$deps PKG_CONFIG_PATH=
-export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig-engine:$deps/lib/pkgconfig
-cmake --preset windows
-cmake --build build/windows
+# Only for the Windows build: the Linux build below must find its own system's libraries.
+windows_libraries=(QUILLMAR_WINDOWS_DEPS="$deps" PKG_CONFIG_PATH=
+  PKG_CONFIG_LIBDIR="$deps/lib/pkgconfig-engine:$deps/lib/pkgconfig")
+env "${windows_libraries[@]}" cmake --preset windows
+env "${windows_libraries[@]}" cmake --build build/windows
 demo=build/windows/demo/windows
 expect_system_imports "$demo/setup.exe" "$demo/game.exe"
 
