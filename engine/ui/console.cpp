@@ -158,9 +158,11 @@ void cConsole::Execute(const char* line) try {
   const auto found = words.empty() ? commands.end()
                                    : std::ranges::find(commands, std::string_view(words[0]),
                                                        &sConsoleCommand::name);
-  if (found == commands.end() || found->handler(words) == 0) {
-    Printf(" Syntax error or command not found");
-  }
+  const WindowWatch watch(*this);
+  const bool done = found != commands.end() && found->handler(words) != 0;
+  // The command has stopped the engine or set a new video mode, and this console went with it.
+  if (watch.Gone()) return;
+  if (!done) Printf(" Syntax error or command not found");
   Printf("%s", "");
 } catch (const std::bad_alloc&) {
   LogOutOfMemory("Console.Execute()");

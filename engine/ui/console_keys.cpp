@@ -165,7 +165,9 @@ bool cConsole::Update() try {
     const std::string line = console.input.substr(1);
     Printf("%s", line.c_str());
     AddHistory(line.c_str());
+    const WindowWatch watch(*this);
     Execute(line.c_str());
+    if (watch.Gone()) return false;
     ResetInput();
   }
 

@@ -36,6 +36,7 @@ struct WindowState {
   std::string title;
   std::optional<Uint32> fade_start;  ///< While a fade runs, from its first step on.
   Uint32 features = 0;               ///< WINFEAT_ bits.
+  std::shared_ptr<const void> life = std::make_shared<char>();  ///< Only for WindowWatch.
 
   /// Appends a line, forgetting the oldest beyond kMaxWindowLines.
   void AddLine(std::string line);
@@ -55,6 +56,17 @@ Backwards<List> NewestFirst(List& list) {
 }
 
 inline WindowState& WindowOf(cSimpleWin& window) { return Internals::Of(window); }
+
+/// Tells whether a window is still there after a call into the game's code, such as a console
+/// command, which may have deleted it by stopping the engine or setting a new video mode.
+class WindowWatch {
+ public:
+  explicit WindowWatch(const cSimpleWin& window) : life_(Internals::Of(window).life) {}
+  bool Gone() const { return life_.expired(); }
+
+ private:
+  std::weak_ptr<const void> life_;
+};
 
 /// Gives a new window the background `r`, `g`, `b`, which a disabled window would refuse.
 void PaintNewBackground(cSimpleWin& window, Uint8 r, Uint8 g, Uint8 b);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/surface.h"
+#include "support/game_actions.h"
 #include "support/host.h"
 #include "support/overlay_test.h"
 
@@ -180,6 +181,21 @@ TEST_F(ConsoleWindow, UnknownAndBlankLinesAreSyntaxErrors) {
     EXPECT_THAT(Run(line), ElementsAre(kSyntaxError, "")) << '"' << line << '"';
   }
 }
+
+/// A command of the game's that the game runs itself.
+class GameCommandRunByTheGame : public ConsoleWindow,
+                                public ::testing::WithParamInterface<GameAction> {};
+
+TEST_P(GameCommandRunByTheGame, LeavesTheConsoleAloneOnceTheCommandHasDeletedIt) {
+  chosen_action = GetParam();
+  Console().Enable();
+  ASSERT_EQ(Console().RegisterCommand("act", "Acts on the engine", ActCommand), 1);
+  TakeLog();
+  Console().Execute("act");
+  ExpectEngineAfter(GetParam(), TakeLog());
+}
+
+FOR_EVERY_GAME_ACTION(GameCommandRunByTheGame);
 
 TEST_F(ConsoleWindow, ConAnswersEachParameter) {
   Console().Enable();

@@ -15,6 +15,8 @@ struct sConsoleCommand {
   const char* name;
   const char* description;
   /// Gets the line's words, its own name first. @return Not 0 when done; 0 for a syntax error.
+  /// It may stop the engine or set a new video mode, and so delete the console, which then adds
+  /// no answer.
   Sint32 (*handler)(const std::vector<std::string>& words);
 };
 
