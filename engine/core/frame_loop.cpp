@@ -65,7 +65,9 @@ void WorkOverlayWindows(Quillmar_Main& engine, const SDL_Event& event) {
   }
 }
 
-void RunLogicFrame(Quillmar_Main& engine) {
+/// @return False when a command typed into the console has stopped the engine, even if it started
+/// it again: the call that ran the frame is then to end at once.
+bool RunLogicFrame(Quillmar_Main& engine) {
   ITimeSystem->AddLogicFrame();
   SDL_PumpEvents();
   engine.mouseoldbuttons = engine.mousebuttons;
@@ -78,8 +80,12 @@ void RunLogicFrame(Quillmar_Main& engine) {
   engine.mousebuttons = input.buttons;
   state.keys = input.keys;
   IButton->Update();
+  const unsigned stops = state.stops;
   if (state.console) state.console->Update();
+  if (state.stops != stops) return false;
+  // Should the command have set a new video mode, this is the new mode's debug window.
   if (state.debug_window) state.debug_window->Update();
+  return true;
 }
 
 void RunRenderFrame(Quillmar_Main& engine) {
@@ -117,7 +123,7 @@ int Quillmar_Main::Update(SDL_Event* event) {
 
   if (const int rate = ITimeSystem->GetLFR(); rate <= 0) {
     pacer.SkipLogicTo(now);
-    RunLogicFrame(*this);
+    if (!RunLogicFrame(*this)) return kGameLogicIsDue;
   } else if (pacer.TakeLogicFrame(now, rate)) {
     RunLogicFrame(*this);
     return kGameLogicIsDue;

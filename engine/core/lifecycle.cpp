@@ -102,6 +102,7 @@ int Quillmar_Main::Init(unsigned int flags) {
 
 void Quillmar_Main::Quit() {
   if (!state_->running) return;
+  ++state_->stops;
   DeleteOverlayWindows(*state_);
   DestroyServices();
   SDL_FreeSurface(std::exchange(config.icon, nullptr));

@@ -34,6 +34,9 @@ struct OverlayWindowDeleter {
 
 struct MainState {
   bool running = false;  ///< Between Init and Quit: the services exist.
+  /// How often Quit has run: a call that runs the game's code learns from it whether the engine
+  /// was stopped meanwhile, even if it was started again.
+  unsigned stops = 0;
   bool opengl = false;
   unsigned screens_gone = 0;    ///< Tells one screen from the next, which may have its address.
   const Uint8* keys = nullptr;  ///< The key states of the last logic frame, from the first on.

@@ -8,6 +8,7 @@
 #include "core/main_state.h"
 #include "media/surface.h"
 #include "support/engine_test.h"
+#include "support/game_actions.h"
 #include "support/overlay_test.h"
 
 namespace qlm::test {
@@ -553,6 +554,52 @@ TEST_F(OverlayWindows, ShowTheLogInAnEnabledConsole) {
   ILogSystem.Msg(0, " . [Test] Error: after\n");
   EXPECT_THAT(ReadText("mirrored.log"), EndsWith("\n . [Test] Error: after\n"));
 }
+
+/// A command of the game's typed into the engine's console, with the debug window shown beside it,
+/// on a screen whose flips are counted.
+class TypedGameCommand : public OverlayTest, public ::testing::WithParamInterface<GameAction> {
+ protected:
+  TypedGameCommand() {
+    chosen_action = GetParam();
+    for (SDL_Event pending; SDL_PollEvent(&pending);) continue;
+    EXPECT_EQ(Console().RegisterCommand("act", "Acts on the engine", ActCommand), 1);
+    DebugWindow().AddWatch("value", &value_, nullptr);
+    for (cSimpleWin* window :
+         {static_cast<cSimpleWin*>(&Console()), static_cast<cSimpleWin*>(&DebugWindow())}) {
+      window->Enable();
+      WindowOf(*window).features = WINFEAT_NOFADE;
+      window->Show(1);
+    }
+    driver_.flip = [](SDL_Surface* screen) { return flips += screen == Quillmar.screen; };
+  }
+
+  static inline int flips;
+
+ private:
+  DriverOverride driver_;
+  Sint32 value_ = 7;
+};
+
+TEST_P(TypedGameCommand, EndsTheCallOfAStoppedEngineOrGoesOnWithTheNewWindows) {
+  const GameAction action = GetParam();
+  TypeInConsole("act");
+  ASSERT_EQ(Internals::Of(Console()).input, ">act");
+  TakeLog();
+  flips = 0;
+  // Without a logic rate the call would go on to render.
+  EXPECT_EQ(ReturnInConsole(), 0);
+  ExpectEngineAfter(action, TakeLog());
+  EXPECT_EQ(flips, IsNewMode(action) ? 1 : 0);
+  if (IsNewMode(action)) {
+    // The new console, drawn over the new black screen in that same call.
+    Uint8 rgb[3];
+    SDL_GetRGB(ReadPixel(*Quillmar.screen, 600, 5), Quillmar.screen->format, &rgb[0], &rgb[1],
+               &rgb[2]);
+    EXPECT_THAT(rgb, ElementsAre(0, 0, ::testing::Gt(0)));
+  }
+}
+
+FOR_EVERY_GAME_ACTION(TypedGameCommand);
 
 }  // namespace
 }  // namespace qlm::test

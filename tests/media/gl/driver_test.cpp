@@ -7,6 +7,7 @@
 #include "media/gl/device.h"
 #include "media/gl/functions.h"
 #include "media/gl/gl_test.h"
+#include "support/game_actions.h"
 
 namespace qlm::test {
 namespace {
@@ -254,6 +255,26 @@ TEST_F(GlDriver, FollowsTheRendererFromOneModeToTheNext) {
     EXPECT_EQ(Quillmar.IsOpenGL(), opengl) << driver;
     EXPECT_EQ(SDL_getenv("SDL_VIDEODRIVER"), nullptr);
   }
+}
+
+TEST_F(GlDriver, DrawsTheNewConsoleWhenACommandTypedIntoTheOldSetsTheModeAgain) {
+  OpenScreen(640, 480);
+  chosen_action = GameAction::kSameRenderer;
+  cConsole& console = *Quillmar.GetConsole();
+  console.Enable();
+  WindowOf(console).features = WINFEAT_NOFADE;
+  console.Show(1);
+  ASSERT_EQ(console.RegisterCommand("act", "Acts on the engine", ActCommand), 1);
+  for (SDL_Event pending; SDL_PollEvent(&pending);) continue;  // Those of the new window.
+  TypeInConsole("act");
+  ASSERT_EQ(Internals::Of(console).input, ">act");
+
+  EXPECT_EQ(ReturnInConsole(), 0);
+  ExpectEngineAfter(chosen_action, TakeLog());
+  EXPECT_TRUE(Quillmar.IsOpenGL());
+  const Uint32 pixel = FramePixel(600, 5);
+  EXPECT_EQ(pixel & 0x00FFFF, 0U);
+  EXPECT_GT(pixel & 0xFF0000, 0U);  // Blue, the console's over the black of the new screen.
 }
 
 TEST_F(GlDriver, LeavesNothingInVideoMemoryWhenTheVideoStops) {
