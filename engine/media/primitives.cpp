@@ -75,7 +75,8 @@ void Quillmar_IPrimitives::Unlock(SDL_Surface* surface) {
 }
 
 void Quillmar_IPrimitives::PutPixel(SDL_Surface* surface, int x, int y, Uint32 color, char lock) {
-  if (!surface || !Contains(surface->clip_rect, x, y)) return;
+  // A clip rectangle that a game set by hand may reach past the pixels.
+  if (!surface || !Contains(WholeOf(*surface), x, y) || !Contains(surface->clip_rect, x, y)) return;
   const CursorGuard guard(surface, Box(x, y, x, y));
   // A locked screen is a picture that its unlock draws again, over any point drawn meanwhile, so
   // the point goes into the picture.

@@ -1,4 +1,6 @@
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "support/media_test.h"
 
@@ -44,6 +46,28 @@ TEST_F(Primitives, PixelsAreWrittenInsideTheClipAndReadInsideTheSurface) {
   EXPECT_THAT(Look(surface.get()), ElementsAre("RRRR", "RGGR", "RRRR"));
   EXPECT_EQ(IPrimitives->GetPixel(surface.get(), 65536, 0, 1), 0);
   EXPECT_EQ(IPrimitives->GetPixel(nullptr, 0, 0, 1), 0);
+}
+
+TEST_F(Primitives, APixelOutsideTheSurfaceIsNotWrittenWhateverItsClip) {
+  // A surface of 3x2 in larger memory, with a clip rectangle that a game set by hand over it all.
+  constexpr std::size_t kPitch = 8;
+  std::vector<Uint8> memory(kPitch * 6, 0);
+  const SurfacePtr surface(SDL_CreateRGBSurfaceFrom(memory.data() + 2 * kPitch + 2, 3, 2, 8,
+                                                    static_cast<int>(kPitch), 0, 0, 0, 0));
+  ASSERT_NE(surface, nullptr);
+  surface->clip_rect = {-2, -2, 7, 6};
+  for (int y = -2; y <= 3; ++y) {
+    for (int x = -2; x <= 4; ++x) IPrimitives->PutPixel(surface.get(), x, y, 1, 0);
+  }
+  Rows written;
+  for (std::size_t row = 0; row < memory.size() / kPitch; ++row) {
+    std::string& line = written.emplace_back();
+    for (std::size_t column = 0; column < kPitch; ++column) {
+      line += memory[row * kPitch + column] ? '#' : '.';
+    }
+  }
+  EXPECT_THAT(written,
+              ElementsAre("........", "........", "..###...", "..###...", "........", "........"));
 }
 
 TEST_F(Primitives, LocksOnlyWhatNeedsItAndLogsAFailure) {
