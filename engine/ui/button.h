@@ -42,7 +42,8 @@ struct Button {
 
   int state = BS_NORMAL;
   int last_state = BS_NORMAL;
-  bool clicked = false;  ///< By the mouse, and not yet acted on by Draw.
+  bool clicked = false;      ///< By the mouse, and not yet acted on by Draw.
+  bool in_callback = false;  ///< While Draw runs its callback.
   std::optional<Uint32> key_down_since;
 
   // Of a slider or a progress bar.

@@ -100,8 +100,10 @@ bool Serve(ButtonSlot& button, ButtonTable& table) {
   const bool clicked = fired && std::exchange(button->clicked, false);
   const int toggled = button->checked == BS_NORMAL ? BS_PRESSED : BS_NORMAL;
   if (clicked && button->callback) {
+    button->in_callback = true;
     button->callback(button->callback_arguments[0], button->callback_arguments[1]);
-    if (!button) return fired;  // The callback has removed it.
+    // The callback may have removed it, and even put another button in its slot.
+    if (!button || !std::exchange(button->in_callback, false)) return fired;
   }
 
   DrawButton(*button, table);

@@ -148,6 +148,18 @@ TEST_F(ButtonInput, ACallbackGetsItsValuesAndMayRemoveTheButtons) {
   EXPECT_THAT(calls, ElementsAre(42));
 }
 
+TEST_F(ButtonInput, ACheckButtonPutInThePlaceOfTheOneClickedStaysUnchecked) {
+  static int master = 0;
+  static int replacement = 0;
+  master = Make(Described(BT_CHECK), 1);
+  IButton->SetCallback(
+      master, [](int, int) { IButton->Remove(), replacement = IButton->Clone(master); }, 0, 0);
+  const int clicked = IButton->Clone(master);
+  EXPECT_EQ(Click(1, 1), clicked);
+  EXPECT_EQ(replacement, clicked);
+  EXPECT_EQ(IButton->GetState(replacement), BS_NORMAL);
+}
+
 TEST_F(ButtonInput, ACallbackMayDisableItsButtonOrEndTheEngine) {
   const int id = Make(Described(BT_CHECK));
   IButton->SetCallback(
