@@ -145,7 +145,7 @@ void Quillmar_ILogSystem::Init(const char* file, signed char mode, signed char l
 
   std::optional<std::string> path = StartFile(file, outputs);
   if (!path) {
-    if (outputs & LOG_STDOUT) log.path = kFallbackPath;  // Each message tries it again.
+    log.path = kFallbackPath;  // Each message tries it again.
     return;
   }
   log.path = std::move(*path);

@@ -95,13 +95,17 @@ TEST_F(Log, FallsBackWhenItsFileCannotBeCreated) {
   }
 }
 
-TEST_F(Log, StaysAsItWasWhenTheFallbackFailsToo) {
+TEST_F(Log, StaysAsItWasButForItsFileWhenTheFallbackFailsToo) {
   std::filesystem::create_directory("ILogSysError.txt");
   log.Init("game.log", LOG_NEWFILE, 0, "");
   log.Init("missing/game.log", LOG_NEWFILE, 0, "");
-  log.Msg(0, "kept");
-  EXPECT_THAT(Read("game.log"), EndsWith("DATE\nkept"));
+  log.Msg(0, "lost");
+  std::filesystem::remove("ILogSysError.txt");
+  log.Msg(0, "stored");
+  EXPECT_EQ(ReadText("ILogSysError.txt"), "stored");
 
+  std::filesystem::remove("ILogSysError.txt");
+  std::filesystem::create_directory("ILogSysError.txt");
   ::testing::internal::CaptureStdout();
   log.Init("missing/game.log", LOG_NEWFILE | LOG_STDOUT, 0, "");
   log.Msg(0, "shown");
@@ -109,7 +113,7 @@ TEST_F(Log, StaysAsItWasWhenTheFallbackFailsToo) {
   log.Msg(0, ", and stored");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "shown, and stored");
   EXPECT_EQ(ReadText("ILogSysError.txt"), ", and stored");
-  EXPECT_THAT(Read("game.log"), EndsWith("kept"));
+  EXPECT_THAT(Read("game.log"), EndsWith("DATE\n"));
 }
 
 TEST_F(Log, StampsMessagesWithTheTimeSinceInit) {
