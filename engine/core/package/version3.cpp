@@ -132,7 +132,8 @@ class Conversion {
 
   /// The backup is a copy, so that at every moment the path leads to a whole package.
   bool ReplaceOriginal() {
-    DraftFile backup(std::string(Stem(path_)) + "_v3", ".dpf");
+    const std::string stem = std::string(Stem(path_)) + "_v3";
+    DraftFile backup(stem, ".dpf");
     if (!backup) return Fail(std::strerror(errno));
     backup.file().CopyPermissions(original_);
     const bool copied = CopyRange(original_, 0, length_, backup.file(), 0);
@@ -142,8 +143,9 @@ class Conversion {
     ILogSystem.Msg(kLogWarning,
                    " . [IStuffDPF->Update3to4('%s')] Info: total blocks imported: %d\n", path_,
                    imported_);
-    ILogSystem.Msg(kLogWarning, "   - Original DPF v3.0 was renamed to %s\n\n",
-                   backup.path().c_str());
+    // Named as the caller named the package, with the number that the draft may have taken.
+    const std::string named = stem + backup.path().substr(platform::NativePath(stem).size());
+    ILogSystem.Msg(kLogWarning, "   - Original DPF v3.0 was renamed to %s\n\n", named.c_str());
     backup.Keep();
     return true;
   }

@@ -48,6 +48,21 @@ TEST_F(Version3, IsConvertedWhenOpened) {
   EXPECT_EQ(Add("new", "T", "data"), 4);
 }
 
+TEST_F(Version3, NamesTheBackupAsThePackageWasNamed) {
+  std::filesystem::create_directory("data");
+  for (const std::string path : {"data/game.dpf", "data\\game.dpf"}) {
+    WriteFile("data/game.dpf", old);
+    handle = IStuffDPF->Open(path.c_str());
+    ASSERT_GT(handle, 0) << path;
+    IStuffDPF->Close(handle);
+    const std::string backup = path.substr(0, path.size() - 4) + "_v3";
+    EXPECT_THAT(TakeLog(),
+                HasSubstr("   - Original DPF v3.0 was renamed to " + backup + ".dpf\n\n"));
+    EXPECT_TRUE(ReadFile("data/game_v3.dpf") == old);
+    std::filesystem::remove("data/game_v3.dpf");
+  }
+}
+
 TEST_F(Version3, OverwritesNoFile) {
   for (const char* path : {"game_v3.dpf", "_qlmdraft"}) WriteFile(path, "precious");
   for (const char* path : {"game.dpf", "tmp.dpf", "bare"}) {
