@@ -1,5 +1,7 @@
 #include "media/surface.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "media/blocks/stored_picture.h"
 
@@ -20,7 +22,9 @@ SurfacePtr CreateSurface(int width, int height, const SDL_PixelFormat& format) {
   SurfacePtr surface(SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, format.BitsPerPixel,
                                           format.Rmask, format.Gmask, format.Bmask, format.Amask));
   if (surface && format.palette) {
-    SDL_SetColors(surface.get(), format.palette->colors, 0, format.palette->ncolors);
+    SDL_Palette& palette = *surface->format->palette;
+    palette.ncolors = std::clamp(format.palette->ncolors, 0, palette.ncolors);
+    SDL_SetColors(surface.get(), format.palette->colors, 0, palette.ncolors);
   }
   return surface;
 }

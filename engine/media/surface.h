@@ -37,7 +37,8 @@ class SurfaceLock {
   bool locked_;
 };
 
-/// A blank software surface with the depth, masks and palette of `format`; or null.
+/// A blank software surface with the depth, masks and palette (colours and count) of `format`; or
+/// null.
 SurfacePtr CreateSurface(int width, int height, const SDL_PixelFormat& format);
 
 /// A surface just like `surface`, with `flags`; or null.

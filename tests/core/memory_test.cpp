@@ -68,6 +68,30 @@ TEST_F(MemoryWithMedia, ALoadFailsAndLeavesItsObjectEmptyWhereverMemoryRunsOut) 
   }
 }
 
+TEST_F(MemoryWithMedia, AZoomWithoutMemoryForItsStepsGoesOnWithItsResultBlank) {
+  for (const int depth : {8, 32}) {
+    for (const int smooth : {0, 1}) {
+      SCOPED_TRACE(std::to_string(depth) + (smooth ? " bits, smooth" : " bits"));
+      const SurfacePtr picture = Paint({"RG", "BW"}, depth);
+      SDL_Surface* result = nullptr;
+      const auto zoom = [&](SDL_Surface* target) {
+        SDL_Rect at = {3, 3, 0, 0};  // Centred, the result stands at (2, 2).
+        result = IScreenFX->ZoomToSize(picture.get(), nullptr, smooth, 4, 4, target, &at);
+      };
+      ASSERT_TRUE(RunsOutOfMemory(0, [&] { zoom(nullptr); }));
+      const SurfacePtr owned(result);
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(PixelBytes(*result),
+                std::string(std::size_t{16} * result->format->BytesPerPixel, '\0'));
+
+      SDL_FillRect(Quillmar.screen, nullptr, Color(*Quillmar.screen, 'Y'));
+      ASSERT_TRUE(RunsOutOfMemory(0, [&] { zoom(Quillmar.screen); }));
+      EXPECT_EQ(result, Quillmar.screen);
+      EXPECT_THAT(Look(Quillmar.screen, {0, 0, 4, 4}), ElementsAre("YYYY", "YYYY", "YY..", "YY.."));
+    }
+  }
+}
+
 TEST_F(Memory, InitFailsCleanlyWhereverMemoryRunsOut) {
   int result = 0;
   const auto init = [&] { result = Quillmar.Init(SDL_INIT_VIDEO); };

@@ -16,17 +16,18 @@ namespace {
 
 using Kernels = Quillmar_IScreenFX;
 
-/// Runs `fill` with both surfaces locked. @return `result`, or null when it could not be filled.
+/// Runs `fill` with both surfaces locked. @return `result`, or null when they could not be locked.
 template <class Fill>
 SurfacePtr Filled(SurfacePtr result, SDL_Surface& source, Fill fill) {
   if (!result) return nullptr;
-  bool filled = false;
+  bool locked = false;
   {
     const SurfaceLock reading(source);
     const SurfaceLock writing(*result);
-    filled = reading && writing && fill(*result);
+    locked = reading && writing;
+    if (locked) fill(*result);
   }
-  return filled ? std::move(result) : nullptr;
+  return locked ? std::move(result) : nullptr;
 }
 
 SurfacePtr WithKeyAndAlphaOf(const SDL_Surface& source, SurfacePtr result) {
@@ -43,7 +44,6 @@ template <class CopyRow>
 SurfacePtr Mirrored(SDL_Surface& source, const SDL_Rect& area, CopyRow copy_row) {
   const auto fill = [&](SDL_Surface& result) {
     for (int y = 0; y < area.h; ++y) copy_row(PixelAddress(result, 0, y), y);
-    return true;
   };
   return WithKeyAndAlphaOf(source,
                            Filled(CreateSurface(area.w, area.h, *source.format), source, fill));
@@ -116,12 +116,14 @@ SurfacePtr RunScalingKernel(SDL_Surface& source, const SDL_Rect& area, bool smoo
                             double height) {
   const bool flip_x = width <= -1;
   const bool flip_y = height <= -1;
+  // A kernel that cannot have its step tables draws nothing, and the result stays blank.
   const auto fill = [&](SDL_Surface& result) {
     const SDL_Rect all = WholeOf(result);
-    return 0 ==
-           (source.format->palette
-                ? Kernels::ZoomSurface8(&source, &area, &result, &all, flip_x, flip_y)
-                : Kernels::ZoomSurface32(&source, &area, &result, &all, flip_x, flip_y, smooth));
+    if (source.format->palette) {
+      Kernels::ZoomSurface8(&source, &area, &result, &all, flip_x, flip_y);
+    } else {
+      Kernels::ZoomSurface32(&source, &area, &result, &all, flip_x, flip_y, smooth);
+    }
   };
   SurfacePtr blank = CreateSurface(Pixels(width), Pixels(height), *source.format);
   return Filled(std::move(blank), source, fill);
@@ -144,10 +146,11 @@ SurfacePtr RunRotatingKernel(SDL_Surface& source, const SDL_Rect& area, bool smo
   const int cosine_step = static_cast<int>(cosine * kOne / (zoom * zoom));
   return Filled(std::move(blank), source, [&](SDL_Surface& result) {
     const SDL_Rect all = WholeOf(result);
-    return source.format->palette
-               ? Kernels::RotoZoomSurface8(&source, &area, &result, &all, sine_step, cosine_step)
-               : Kernels::RotoZoomSurface32(&source, &area, &result, &all, sine_step, cosine_step,
-                                            smooth);
+    if (source.format->palette) {
+      Kernels::RotoZoomSurface8(&source, &area, &result, &all, sine_step, cosine_step);
+    } else {
+      Kernels::RotoZoomSurface32(&source, &area, &result, &all, sine_step, cosine_step, smooth);
+    }
   });
 }
 

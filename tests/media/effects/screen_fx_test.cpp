@@ -1,5 +1,6 @@
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "support/media_test.h"
 
@@ -56,6 +57,23 @@ TEST_F(ScreenFx, TurnsCounterClockwiseWithTransparentCornersAndKey) {
     EXPECT_EQ(turned->flags, SDL_SRCCOLORKEY);
     EXPECT_EQ(turned->format->colorkey, key);
     EXPECT_EQ(IPrimitives->GetPixel(turned.get(), 0, 0, 1), key);
+  }
+}
+
+TEST_F(ScreenFx, AnEightBitResultHasThePicturesColoursAndTheirCount) {
+  const SurfacePtr picture = Paint({"RG", "BW"}, 8);
+  SDL_Palette& palette = *picture->format->palette;
+  palette.ncolors = 8;
+  SDL_Surface* source = picture.get();
+  for (SDL_Surface* result : {IScreenFX->FlipLeftRight(source, nullptr, nullptr, nullptr),
+                              IScreenFX->FlipUpDown(source, nullptr, nullptr, nullptr),
+                              IScreenFX->ZoomToSize(source, nullptr, 0, 3, 3, nullptr, nullptr),
+                              IScreenFX->Rotate(source, nullptr, 0, 30, nullptr, nullptr)}) {
+    const SurfacePtr owned(result);
+    ASSERT_NE(result, nullptr);
+    const SDL_Palette& made = *result->format->palette;
+    ASSERT_EQ(made.ncolors, 8);
+    EXPECT_EQ(std::memcmp(made.colors, palette.colors, 8 * sizeof(SDL_Color)), 0);
   }
 }
 
