@@ -26,6 +26,13 @@ struct FontState {
   char cursor = '|';
   char name[kNameSize] = "Created on execution time";
 
+  /// Takes as much of `text` as fits; it may be the name itself.
+  void Rename(const char* text) {
+    const std::size_t length = strnlen(text, sizeof name - 1);
+    std::memmove(name, text, length);
+    name[length] = '\0';
+  }
+
   /// How far a character moves the pen.
   std::int64_t Advance(char character) const {
     if (character == ' ') return layout.Find('a')->advance;
@@ -105,17 +112,16 @@ Uint8 Quillmar_CFont::Load(int dpf, const char* name) try {
 
   state_->spacing = block->spacing;
   state_->initial_alpha = block->picture.format.alpha;
-  if (const Uint8 code = Create(picture.get()); code != kCreated) {
-    return source.Error("internal failure (%d).", code);
-  }
-  SetName(name);
+  const Uint8 code = Create(picture.get());
+  state_->Rename(
+      Shown(name));  // Like the spacing and the alpha, also for a font that was not made.
+  if (code != kCreated) return source.Error("internal failure (%d).", code);
   return 1;
 } catch (const std::bad_alloc&) {
   return LogOutOfMemory("CFont::Load()");
 }
 
 Uint8 Quillmar_CFont::Load(const char* dpf_path, const char* name) try {
-  if (!IsRunning()) return LoadCall(dpf_path, name).Error(kNotStarted);
   return Load(OpenPackage(dpf_path).handle(), name);
 } catch (const std::bad_alloc&) {
   return LogOutOfMemory("CFont::Load()");
@@ -187,8 +193,7 @@ SDL_Surface* Quillmar_CFont::GetSurface() const {
 const char* Quillmar_CFont::GetName() const { return state_->picture ? state_->name : nullptr; }
 
 void Quillmar_CFont::SetName(const char* name) {
-  if (!state_->picture || !name || !FitsAsBlockName(name)) return;
-  std::memmove(state_->name, name, std::strlen(name) + 1);
+  if (state_->picture && name && FitsAsBlockName(name)) state_->Rename(name);
 }
 
 void Quillmar_CFont::SetAlpha(int alpha) {

@@ -86,8 +86,8 @@ int Quillmar_CSprite::Load(int dpf, const char* name, const char* label) try {
 }
 
 int Quillmar_CSprite::Load(const char* dpf_path, const char* name, const char* label) try {
-  if (!IsRunning()) return LoadCall(dpf_path, name, label).Error(kNotStarted);
-  return Load(OpenPackage(dpf_path).handle(), name, label);
+  const ScopedPackage package = OpenPackage(dpf_path);
+  return package ? Load(package.handle(), name, label) : 0;
 } catch (const std::bad_alloc&) {
   return LogOutOfMemory("CSprite::Load()");
 }

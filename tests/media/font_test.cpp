@@ -66,6 +66,11 @@ TEST_F(Font, ABlockThatMakesNoFontIsLoggedWithTheCode) {
   font.SetName("name");
   font.PutString(Quillmar.screen, 0, 0, "a");
   EXPECT_FALSE(font.GetName() || font.GetSpacing() || font.GetHeight() || font.GetStringWidth("a"));
+
+  // What the load set stays for a font made later.
+  ASSERT_EQ(font.Create(FontPicture(24).get()), 96);
+  EXPECT_STREQ(font.GetName(), "a");
+  EXPECT_EQ(font.GetSpacing(), 5);
 }
 
 TEST_F(Font, MeasuresUpTo255CharactersWithSpacingAfterAllGlyphsButTheLast) {

@@ -234,8 +234,10 @@ TEST_F(Resources, ObjectsAreCountedAndOutliveTheEngineSafely) {
     EXPECT_THAT(TakeLog(),
                 HasSubstr("Error: Quillmar was not initialized. Aborting the " + kind.noun));
   }
-  EXPECT_EQ(Quillmar_CSprite().Load(kPath, "a", ""), 0);
+  // Without a package manager a path opens no package, and that is no error of theirs.
+  EXPECT_EQ(Quillmar_CSprite().Load(kPath, "a", "label"), 0);
   EXPECT_EQ(Quillmar_CFont().Load(kPath, "a"), 0);
+  EXPECT_EQ(TakeLog(), "");
   EXPECT_EQ(Quillmar_CFont().Create(FontPicture(32).get()), 255);
 }
 
