@@ -159,10 +159,7 @@ std::optional<Window> OpenWindow(const SDL_Surface& opened, int depth, bool doub
     SDL_OutOfMemory();
     return std::nullopt;
   }
-  if (const char* missing = LoadFunctions(window.gl)) {
-    SDL_SetError("Couldn't load GL function: %s\n", missing);
-    return std::nullopt;
-  }
+  if (!LoadFunctions(window.gl)) return std::nullopt;
   SetFirstPalette(*window.screen);
   window.screen->flags =
       opened.flags | SDL_HWSURFACE | SDL_OPENGL | (double_buffered ? SDL_DOUBLEBUF : 0);
@@ -178,6 +175,7 @@ SDL_Surface* SetVideoMode(int width, int height, int depth, Uint32 flags) {
   Device& device = TheDevice();
   EndWindow(device);
   const bool double_buffered = flags & SDL_DOUBLEBUF;
+  if (!LibraryHasFunctions()) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, double_buffered);
   SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, double_buffered);
   const SDL_Surface* opened =

@@ -33,7 +33,14 @@ struct Functions {
 extern void* (*find_function)(const char* name);
 
 /// Fills `table` from the current library.
-/// @return Null, or the name of the first entry point that is missing (the table is then unusable).
-const char* LoadFunctions(Functions& table);
+/// @return False, with SDL's error text naming the first entry point that is missing; the table is
+/// then unusable.
+bool LoadFunctions(Functions& table);
+
+/// Whether the library that SDL opens for the next window has every entry point. SDL looks up some
+/// of them itself as it opens the window, and fails in its own words on one that is missing, or on
+/// today's SDL calls it unchecked; so the library is looked at before, as LoadFunctions does.
+/// A library that cannot be opened yet passes: the window fails then, as SDL says.
+bool LibraryHasFunctions();
 
 }  // namespace qlm::gl

@@ -1,6 +1,7 @@
 // The OpenGL driver under the video layer: its modes, its screen, presenting, and video quit.
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,16 +16,14 @@ namespace {
 int swaps = 0;
 int finishes = 0;
 void (*real_finish)() = nullptr;
-const char* missing = nullptr;
 
 void CountedFinish() {
   ++finishes;
   real_finish();
 }
 
-/// SDL's lookup, but for the entry point named `missing`, and with glFinish counted.
+/// SDL's lookup, with glFinish counted.
 void* FindFunction(const char* name) {
-  if (missing && std::strcmp(name, missing) == 0) return nullptr;
   void* found = SDL_GL_GetProcAddress(name);
   if (std::strcmp(name, "glFinish") != 0 || !found) return found;
   real_finish = reinterpret_cast<void (*)()>(found);
@@ -52,7 +51,6 @@ class GlDriver : public GlTest {
   GlDriver() { gl::find_function = FindFunction; }
   ~GlDriver() override {
     gl::find_function = SDL_GL_GetProcAddress;
-    missing = nullptr;
     qlmGL_ResetBlitState();
   }
 
@@ -163,10 +161,50 @@ TEST_F(GlDriver, PresentsBySwappingOnlyWhenDoubleBufferedOrThroughSdlsFramebuffe
   }
 }
 
+/// Has SDL open, at its next start, an OpenGL library that lacks the entry point `name`.
+class LackingLibrary {
+ public:
+  explicit LackingLibrary(const char* name) {
+    for (const char* variable : kLibraryVariables) setenv(variable, LACKING_GL, 1);
+    setenv("LACKING_GL_FUNCTION", name, 1);
+  }
+  ~LackingLibrary() {
+    for (const char* variable : kLibraryVariables) unsetenv(variable);
+    unsetenv("LACKING_GL_FUNCTION");
+  }
+  LackingLibrary(const LackingLibrary&) = delete;
+  LackingLibrary& operator=(const LackingLibrary&) = delete;
+
+ private:
+  // The classic SDL's, and that of today's SDL beneath it.
+  static constexpr const char* kLibraryVariables[] = {"SDL_VIDEO_GL_DRIVER", "SDL_OPENGL_LIBRARY"};
+};
+
+// Every entry point that the driver needs. SDL looks up some of them itself as the window opens,
+// and today's SDL calls some unchecked.
+// clang-format off
+constexpr const char* kEntryPoints[] = {
+    "glBegin", "glBindTexture", "glBlendFunc", "glClear", "glClearColor", "glColor3ub",
+    "glColor4f", "glColor4ub", "glCopyTexImage2D", "glDeleteTextures", "glDisable", "glDrawBuffer",
+    "glDrawPixels", "glEnable", "glEnd", "glFinish", "glFlush", "glGenTextures", "glGetError",
+    "glGetIntegerv", "glGetString", "glGetTexImage", "glGetTexLevelParameteriv", "glHint",
+    "glLineWidth", "glLoadIdentity", "glMatrixMode", "glOrtho", "glPixelStorei", "glPopAttrib",
+    "glPopClientAttrib", "glPopMatrix", "glPushAttrib", "glPushClientAttrib", "glPushMatrix",
+    "glReadPixels", "glRotated", "glRotatef", "glScalef", "glShadeModel", "glTexCoord2f",
+    "glTexEnvf", "glTexImage2D", "glTexParameterf", "glTexParameteri", "glTexSubImage2D",
+    "glTranslated", "glTranslatef", "glVertex2f", "glVertex2i", "glVertex3f", "glViewport",
+};
+// clang-format on
+
 TEST_F(GlDriver, RefusesALibraryThatLacksAnyEntryPoint) {
-  for (const char* name : {"glBegin", "glLineWidth", "glViewport"}) {
-    missing = name;
-    EXPECT_EQ(Quillmar.SetVideoMode(), 0);
+  for (const char* name : kEntryPoints) {
+    const LackingLibrary library(name);
+    if (Quillmar.SetVideoMode() == 1) {
+      // Today's SDL has a few entry points of its own, which it gives whatever the library has.
+      EXPECT_NE(SDL_GL_GetProcAddress(name), nullptr) << name;
+      TakeLog();
+      continue;
+    }
     EXPECT_EQ(SDL_GetError(), "Couldn't load GL function: " + std::string(name) + "\n");
     EXPECT_EQ(TakeLog(), ModeLine("Info", "setting 'qlmGL' backend for Win32") +
                              ModeLine("Error", "Couldn't set video mode 64x48 with 0bpp: " +
@@ -174,7 +212,6 @@ TEST_F(GlDriver, RefusesALibraryThatLacksAnyEntryPoint) {
     EXPECT_EQ(Quillmar.screen, nullptr);
     EXPECT_EQ(SDL_GetVideoSurface(), nullptr);
   }
-  missing = nullptr;
   OpenScreen(64, 48);
   EXPECT_EQ(Quillmar.IsOpenGL(), 1);
 }
