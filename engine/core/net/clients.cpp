@@ -55,6 +55,16 @@ std::pair<SocketPtr, PeerName> Detach(NetworkState& net, int index, bool notify)
   return detached;
 }
 
+/// Frees the client's socket set and closes `socket` under the socket mutex, and says so.
+void CloseConnection(NetworkState& net, SocketPtr& socket) {
+  {
+    const MutexHold sockets(net.socket_mutex);
+    net.client_set.reset();
+    socket.reset();
+  }
+  if (net.log) net.log->Msg(kLogWarning, " [CLIENT] Info: client closed.\n");
+}
+
 /// LogoutClient. @return False when there was no client at `index`.
 bool Logout(Quillmar_INetwork& network, NetworkState& net, int index, bool notify) {
   auto [socket, name] = Detach(net, index, notify);
@@ -86,6 +96,13 @@ bool Logout(Quillmar_INetwork& network, NetworkState& net, int index, bool notif
 }
 
 }  // namespace
+
+void CloseStuckClient(NetworkState& net) {
+  // The client's own name stays: the stuck sender may yet read it for its error line.
+  if (net.client_thread) CloseConnection(net, net.client_socket);
+  net.client_running = false;
+}
+
 }  // namespace qlm
 
 using namespace qlm;
@@ -123,12 +140,7 @@ void Quillmar_INetwork::CloseClient() {
       socket = std::move(net.client_socket);
       net.own_name = {};
     }
-    {
-      const MutexHold sockets(net.socket_mutex);
-      net.client_set.reset();
-      socket.reset();
-    }
-    if (net.log) net.log->Msg(kLogWarning, " [CLIENT] Info: client closed.\n");
+    CloseConnection(net, socket);
   }
   net.client_running = false;
 }

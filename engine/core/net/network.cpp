@@ -20,7 +20,7 @@ struct ThreadSide {
   std::atomic<bool> NetworkState::*running;
   std::atomic<std::uint8_t> NetworkState::*state;
   ThreadPtr NetworkState::*thread;
-  void (Quillmar_INetwork::*close)();
+  void (*close)(Quillmar_INetwork& network, NetworkState& net);  ///< Before the kill.
   const char* warning;
 };
 
@@ -28,14 +28,14 @@ constexpr ThreadSide kThreadSides[] = {
     {.running = &NetworkState::client_running,
      .state = &NetworkState::client_thread_state,
      .thread = &NetworkState::client_thread,
-     .close = &Quillmar_INetwork::CloseClient,
+     .close = [](Quillmar_INetwork&, NetworkState& net) { CloseStuckClient(net); },
      .warning =
          " [INetwork:~INetwork()] Warning: the client is still running, close it or use Quit() "
          "method to do a safe exiting.\n"},
     {.running = &NetworkState::server_running,
      .state = &NetworkState::server_thread_state,
      .thread = &NetworkState::server_thread,
-     .close = &Quillmar_INetwork::CloseServer,
+     .close = [](Quillmar_INetwork& network, NetworkState&) { network.CloseServer(); },
      .warning =
          " [INetwork:~INetwork()] Warning: the server is still running, close it or use Quit() "
          "method to do a safe exiting.\n"},
@@ -50,7 +50,7 @@ bool Stop(Quillmar_INetwork& network, NetworkState& net, const ThreadSide& side)
     if (net.log) net.log->Msg(kLogWarning, "%s", side.warning);
     for (int wait = 0; wait < kWaits && state != kThreadEnded; ++wait) SDL_Delay(kWait);
     if (state != kThreadEnded) {
-      (network.*side.close)();
+      side.close(network, net);
       if (SDL_Thread* thread = (net.*side.thread).release()) {
         SDL_KillThread(thread);
         killed = true;

@@ -125,6 +125,10 @@ int SendPacket(NetworkState& net, TCPsocket socket, DataNet& packet, int side);
 /// SendToClients, for a caller that holds the send mutex if need be.
 void SendToEach(NetworkState& net, DataNet& packet, int except, int only);
 
+/// CloseClient, for a client thread that does not end and may be stuck in a send that holds the
+/// send mutex: closes under the socket mutex alone.
+void CloseStuckClient(NetworkState& net);
+
 /// FindClient. Takes the table lock.
 int FindIndex(const NetworkState& net, TCPsocket socket);
 

@@ -58,6 +58,25 @@ TEST_F(Lifetime, WorksWithoutMutexesOrLogAndGoesSilently) {
   EXPECT_TRUE(b.AtEnd());
 }
 
+TEST_F(Lifetime, ClosesAndKillsAClientThreadThatIsStuckInASend) {
+  Listener small(4096);
+  SendingStandIn& stand_in =
+      AllSendingStandIns().emplace_back(network(), small.Connect(), net().client_thread_state);
+  net().client_socket = stand_in.TakeSocket();
+  net().client_thread = stand_in.Take();
+  net().client_running = true;
+  ASSERT_TRUE(stand_in.WaitUntilStuck());
+
+  {
+    const Watchdog watchdog("Deleting the layer");
+    DeleteNetwork();
+  }
+  EXPECT_EQ(Delays(), 11);
+  EXPECT_FALSE(stand_in.Finished());
+  EXPECT_EQ(TakeLog(), "");
+  EXPECT_EQ(TakeLayerLog(), std::string(kClientWarning) + " [CLIENT] Info: client closed.\n");
+}
+
 struct StopCase {
   const char* name;
   bool server;

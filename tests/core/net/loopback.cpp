@@ -3,11 +3,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -16,6 +20,8 @@ namespace qlm::test {
 namespace {
 
 constexpr int kPatience = 30'000;  ///< Milliseconds that a far end waits for each read.
+
+constexpr std::size_t kStuckPayloadSize = 65'536;
 
 // What the layer must have been built with; the far ends decode with them.
 constexpr std::uint32_t kWordKey = QUILLMAR_NETWORK_XOR32;
@@ -206,6 +212,83 @@ int StandInThread::Run(void* self) {
   return 0;
 }
 
+SendingStandIn::SendingStandIn(Quillmar_INetwork& network, std::pair<SocketPtr, FarEnd> connection,
+                               std::atomic<std::uint8_t>& state)
+    : network_(network),
+      socket_(std::move(connection.first)),
+      near_(socket_.get()),
+      far_(std::move(connection.second)),
+      state_(state),
+      payload_(kStuckPayloadSize, 'x') {
+  packet_ = {.type = 7,
+             .command = 1,
+             .aux = 0,
+             .size = static_cast<Uint32>(payload_.size()),
+             .checksum = 0,
+             .payload = payload_.data()};
+  thread_.reset(SDL_CreateThread(Run, this));
+}
+
+int SendingStandIn::Run(void* self) {
+  auto& thread = *static_cast<SendingStandIn*>(self);
+  thread.task_ = static_cast<int>(syscall(SYS_gettid));
+  while (thread.network_.Send(thread.near_, &thread.packet_, 0) > 0) continue;
+  thread.finished_ = true;
+  thread.state_ = kThreadEnded;
+  return 0;
+}
+
+bool SendingStandIn::WaitsInSend() const {
+  if (!task_) return false;
+  const std::string task = "/proc/self/task/" + std::to_string(task_) + "/";
+  // The state follows the name, which ends at the last parenthesis.
+  const std::string status = ReadFile(task + "stat");
+  const std::size_t name_end = status.rfind(')');
+  return name_end != std::string::npos && status.substr(name_end, 3) == ") S" &&
+         ReadFile(task + "syscall").starts_with(std::to_string(SYS_sendto) + " ");
+}
+
+bool SendingStandIn::WaitUntilStuck() const {
+  // Stuck for good once the far end's bytes stay as they are while the thread waits: no more of
+  // them comes that could make room.
+  std::optional<int> waiting_with;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatience);
+  for (; std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+    int queued = -1;
+    if (ioctl(far_.descriptor(), FIONREAD, &queued) != 0 || !WaitsInSend()) {
+      waiting_with.reset();
+    } else if (std::exchange(waiting_with, queued) == queued) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::deque<SendingStandIn>& AllSendingStandIns() {
+  static auto* const all = new std::deque<SendingStandIn>;
+  return *all;
+}
+
+Watchdog::Watchdog(const char* what)
+    : watcher_([this, what] {
+        std::unique_lock hold(lock_);
+        if (done_.wait_for(hold, std::chrono::milliseconds(kPatience), [this] { return ended_; })) {
+          return;
+        }
+        std::fprintf(stderr, "%s did not end within 30 seconds.\n", what);
+        std::_Exit(EXIT_FAILURE);
+      }) {}
+
+Watchdog::~Watchdog() {
+  {
+    const std::lock_guard hold(lock_);
+    ended_ = true;
+  }
+  done_.notify_one();
+  watcher_.join();
+}
+
 NetworkTest::NetworkTest() : network_(std::in_place) {
   ILogSystem.Init(log_path_.c_str(), LOG_NEWFILE, 5, "Network test");
   net().log = std::make_unique<Quillmar_ILogSystem>();
@@ -300,6 +383,12 @@ std::vector<LockedCall> NetworkTest::RecordCalls(const std::function<void()>& ac
   recording = false;
   return std::exchange(calls, {});
 }
+
+// The layer closes the socket of a client thread that is stuck sending on it, before it kills that
+// thread: the close cannot wait for the send. ThreadSanitizer, which reads this, counts the two as
+// a race on the socket.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
+extern "C" const char* __tsan_default_suppressions() { return "race:CloseStuckClient\n"; }
 
 // The linker's --wrap fixes these names.
 // NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming)

@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -124,6 +127,62 @@ class StandInThread {
   int wake_[2] = {-1, -1};
   char wake_byte_ = 0;
   ThreadPtr thread_;
+};
+
+/// An SDL thread in the place of the layer's client thread, stuck in a send: it sends packets to a
+/// far end that never reads, until the connection holds no more. Should a send ever fail, it sets
+/// its thread state to "ended". Linux alone tells whether a thread waits in a send.
+class SendingStandIn {
+ public:
+  SendingStandIn(Quillmar_INetwork& network, std::pair<SocketPtr, FarEnd> connection,
+                 std::atomic<std::uint8_t>& state);
+  SendingStandIn(const SendingStandIn&) = delete;
+  SendingStandIn& operator=(const SendingStandIn&) = delete;
+
+  /// The near end, for the layer to own, and then the thread.
+  SocketPtr TakeSocket() { return std::move(socket_); }
+  ThreadPtr Take() { return std::move(thread_); }
+
+  /// Waits until the thread waits in the host's send, which it never leaves.
+  /// @return False when it does not get there.
+  bool WaitUntilStuck() const;
+
+  bool Finished() const { return finished_; }
+
+ private:
+  static int Run(void* self);
+  bool WaitsInSend() const;
+
+  Quillmar_INetwork& network_;
+  SocketPtr socket_;
+  TCPsocket near_;
+  FarEnd far_;
+  std::atomic<std::uint8_t>& state_;
+  std::string payload_;
+  DataNet packet_{};
+  std::atomic<int> task_ = 0;
+  std::atomic<bool> finished_ = false;
+  ThreadPtr thread_;
+};
+
+/// Those of all tests, never freed, with their far ends: the thread may wait in its send for as
+/// long as the program runs.
+std::deque<SendingStandIn>& AllSendingStandIns();
+
+/// Ends the program with a failure unless the scope that it lives in ends within 30 seconds: the
+/// patience of a test whose fault is to hang.
+class Watchdog {
+ public:
+  explicit Watchdog(const char* what);
+  ~Watchdog();
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  std::mutex lock_;
+  std::condition_variable done_;
+  bool ended_ = false;
+  std::thread watcher_;
 };
 
 /// A calls of SDL_net's that opens, closes or sends, with the layer's mutexes that the calling
