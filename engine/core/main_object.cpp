@@ -15,12 +15,18 @@ void DeleteOverlayWindows(MainState& state) {
   state.drag_anchor.reset();
 }
 
-void ForgetScreen(Quillmar_Main& engine) {
-  DeleteOverlayWindows(Internals::Of(engine));
+void DropScreen(Quillmar_Main& engine) {
+  MainState& state = Internals::Of(engine);
   engine.screen = nullptr;
   engine.lostsurface = 0;
-  Internals::Of(engine).opengl = false;
-  ++Internals::Of(engine).screens_gone;
+  state.opengl = false;
+  state.drag_anchor.reset();
+  ++state.screens_gone;
+}
+
+void ForgetScreen(Quillmar_Main& engine) {
+  DeleteOverlayWindows(Internals::Of(engine));
+  DropScreen(engine);
 }
 
 bool IsDoubleBuffered(const SDL_Surface* screen) { return screen && screen->flags & SDL_DOUBLEBUF; }

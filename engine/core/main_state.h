@@ -59,6 +59,10 @@ bool IsRunning();
 /// about to free it.
 void ForgetScreen(Quillmar_Main& engine);
 
+/// The same, but the overlay windows stay until the next video mode or Quit: SDL's video was
+/// stopped by a call that may come from inside one of them, such as a console command.
+void DropScreen(Quillmar_Main& engine);
+
 /// Whether there is a screen and it is double-buffered.
 bool IsDoubleBuffered(const SDL_Surface* screen);
 

@@ -1,7 +1,9 @@
+#include <Quillmar/Main.h>
 #include <Quillmar/VideoLayer.h>
 
 #include <utility>
 
+#include "core/main_state.h"
 #include "core/video/driver.h"
 
 // Here the two mean SDL's own, which the layer's versions go on to.
@@ -72,13 +74,23 @@ void Quillmar_UpdateRects(SDL_Surface* screen, int count, SDL_Rect* areas) {
 
 int Quillmar_Flip(SDL_Surface* screen) { return active->flip(screen); }
 
+namespace {
+
+/// SDL frees the screen with its video, also when the game stops SDL itself.
+void QuitVideo() {
+  active->quit_video();
+  qlm::DropScreen(Quillmar);
+}
+
+}  // namespace
+
 void Quillmar_QuitSubSystem(Uint32 flags) {
-  if (flags & SDL_INIT_VIDEO && SDL_WasInit(SDL_INIT_VIDEO)) active->quit_video();
+  if (flags & SDL_INIT_VIDEO && SDL_WasInit(SDL_INIT_VIDEO)) QuitVideo();
   SDL_QuitSubSystem(flags);
 }
 
 void Quillmar_Quit() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) active->quit_video();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) QuitVideo();
   SDL_Quit();
 }
 
