@@ -4,6 +4,11 @@
 
 #include <Quillmar/OpenGL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "media/surface.h"
 #include "support/loaded_libraries.h"
 #include "support/media_test.h"
 
@@ -12,6 +17,36 @@ namespace qlm::test {
 /// Where blending rounds differently, the two renderers may differ by this much in a channel.
 /// Today's SDL blends per-pixel alpha a level further from OpenGL than SDL 1.2 does.
 constexpr int kBlendingTolerance = 3;
+
+/// A screen's pixels, row by row, each as 0xRRGGBB.
+using Shot = std::vector<Uint32>;
+
+/// The largest difference between two pixels of a shot in any one channel.
+inline int ColourDistance(Uint32 first, Uint32 second) {
+  int distance = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    distance = std::max(distance, std::abs(static_cast<int>(first >> shift & 0xFF) -
+                                           static_cast<int>(second >> shift & 0xFF)));
+  }
+  return distance;
+}
+
+/// All of `screen`'s pixels, read through a lock.
+inline Shot ReadShot(SDL_Surface& screen) {
+  Shot shot;
+  EXPECT_EQ(SDL_LockSurface(&screen), 0);
+  for (int y = 0; y < screen.h; ++y) {
+    for (int x = 0; x < screen.w; ++x) {
+      Uint8 red = 0;
+      Uint8 green = 0;
+      Uint8 blue = 0;
+      SDL_GetRGB(ReadPixel(screen, x, y), screen.format, &red, &green, &blue);
+      shot.push_back(Uint32{red} << 16 | Uint32{green} << 8 | blue);
+    }
+  }
+  SDL_UnlockSurface(&screen);
+  return shot;
+}
 
 /// A black OpenGL screen of 64x48 and an empty, open package.
 class GlTest : public PackageTest {

@@ -21,7 +21,6 @@ constexpr Uint16 kWidth = 640;
 constexpr Uint16 kHeight = 480;
 
 /// A screen's colours, 0xRRGGBB, row by row.
-using Shot = std::vector<Uint32>;
 
 /// A blank picture in OpenGL's own byte order, R, G, B, which OpenGL takes without a conversion.
 SurfacePtr BlankRgbBytes(int width, int height) {
@@ -156,7 +155,7 @@ class Scene : public GlTest {
     DrawPrimitives(*screen);
     DrawButtons();
     DrawCursor();
-    Shot shot = Read(*screen);
+    Shot shot = ReadShot(*screen);
     IButton->RemoveAll();
     ICursor->DeleteAll();
     tall_.reset();
@@ -177,7 +176,7 @@ class Scene : public GlTest {
         const std::size_t index =
             static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
         const auto [piece, blended] = Covering(x, y);
-        if (Distance(software[index], opengl[index]) <= (blended ? kBlendingTolerance : 0)) {
+        if (ColourDistance(software[index], opengl[index]) <= (blended ? kBlendingTolerance : 0)) {
           continue;
         }
         Difference& difference = differences[piece];
@@ -237,32 +236,6 @@ class Scene : public GlTest {
       blended = blended || piece.blended;
     }
     return {name, blended};
-  }
-
-  static int Distance(Uint32 first, Uint32 second) {
-    int distance = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int a = static_cast<int>(first >> shift & 0xFF);
-      const int b = static_cast<int>(second >> shift & 0xFF);
-      distance = std::max(distance, std::abs(a - b));
-    }
-    return distance;
-  }
-
-  static Shot Read(SDL_Surface& screen) {
-    Shot shot;
-    EXPECT_EQ(SDL_LockSurface(&screen), 0);
-    for (int y = 0; y < screen.h; ++y) {
-      for (int x = 0; x < screen.w; ++x) {
-        Uint8 red = 0;
-        Uint8 green = 0;
-        Uint8 blue = 0;
-        SDL_GetRGB(ReadPixel(screen, x, y), screen.format, &red, &green, &blue);
-        shot.push_back(Uint32{red} << 16 | Uint32{green} << 8 | blue);
-      }
-    }
-    SDL_UnlockSurface(&screen);
-    return shot;
   }
 
   SurfacePtr LoadImage(const char* name) {

@@ -19,7 +19,6 @@ constexpr Uint16 kWidth = 240;
 constexpr Uint16 kHeight = 120;
 
 /// A screen's colours, 0xRRGGBB, row by row.
-using Shot = std::vector<Uint32>;
 
 /// The picture with diagonal stripes of magenta, and magenta as its key.
 SurfacePtr Striped(SurfacePtr picture) {
@@ -171,23 +170,7 @@ class RendererSwitch : public GlTest {
     Open(Renderer::kSoftware);
     Kept fresh(handle);
     fresh.Draw();
-    return Read(*Quillmar.screen);
-  }
-
-  static Shot Read(SDL_Surface& screen) {
-    Shot shot;
-    EXPECT_EQ(SDL_LockSurface(&screen), 0);
-    for (int y = 0; y < screen.h; ++y) {
-      for (int x = 0; x < screen.w; ++x) {
-        Uint8 red = 0;
-        Uint8 green = 0;
-        Uint8 blue = 0;
-        SDL_GetRGB(ReadPixel(screen, x, y), screen.format, &red, &green, &blue);
-        shot.push_back(Uint32{red} << 16 | Uint32{green} << 8 | blue);
-      }
-    }
-    SDL_UnlockSurface(&screen);
-    return shot;
+    return ReadShot(*Quillmar.screen);
   }
 
   /// How many pixels differ beyond what blending may change in `blended`, and the first of them.
@@ -205,7 +188,7 @@ class RendererSwitch : public GlTest {
         const std::size_t index =
             static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
         const int allowed = is_blended(x, y) ? kBlendingTolerance : 0;
-        if (Distance(expected[index], drawn[index]) <= allowed) continue;
+        if (ColourDistance(expected[index], drawn[index]) <= allowed) continue;
         if (count++ == 0) {
           report << "the first at (" << x << ", " << y << "): 0x" << std::hex << expected[index]
                  << " expected, 0x" << drawn[index] << " drawn; " << std::dec;
@@ -214,15 +197,6 @@ class RendererSwitch : public GlTest {
     }
     if (count) report << count << " pixels";
     return report.str();
-  }
-
-  static int Distance(Uint32 first, Uint32 second) {
-    int distance = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      distance = std::max(distance, std::abs(static_cast<int>(first >> shift & 0xFF) -
-                                             static_cast<int>(second >> shift & 0xFF)));
-    }
-    return distance;
   }
 
   /// The pieces that do not lie where a fresh piece of their kind would: in video memory, with
@@ -271,7 +245,7 @@ TEST_F(RendererSwitch, EveryModeDrawsWhatAFreshSoftwareDrawingDoesAndInVideoMemo
       // A flag left over from another renderer would have SDL blit through what it lacks.
       ASSERT_EQ(Misplaced(kept, made_under_opengl), "") << where;
       kept.Draw();
-      EXPECT_EQ(Differences(expected, Read(*Quillmar.screen), kept.Blended()), "") << where;
+      EXPECT_EQ(Differences(expected, ReadShot(*Quillmar.screen), kept.Blended()), "") << where;
     }
   }
 }
@@ -294,7 +268,7 @@ TEST_F(RendererSwitch, APictureKeptFromAnEarlierModeZoomsAsAFreshOneDoes) {
       SDL_Rect to{20, 10, 0, 0};
       EXPECT_EQ(IScreenFX->Zoom(picture, nullptr, 0, 2.0, 1.5, Quillmar.screen, &to),
                 Quillmar.screen);
-      return Read(*Quillmar.screen);
+      return ReadShot(*Quillmar.screen);
     };
     EXPECT_EQ(Differences(zoomed(fresh.get()), zoomed(kept.get())), "")
         << "through " << NameOf(between);
