@@ -356,8 +356,6 @@ TEST_F(GameTest, ThePlayerTypesIntoTheConsoleAndDragsTheDebugWindow) {
     ASSERT_EQ(Quillmar.SaveConfig("config.dpf", "config.xml"), 1);
     Job game("LSAN_OPTIONS=detect_leaks=0 " + Program("game"));  // See the OpenGL test above.
     AwaitGame();
-    // The watches show the mouse, which an earlier test may have left outside the window.
-    MoveMouse(100, 440);
     Press("grave");
     for (const char* line :
          {"debug enable 1", "debug show", "debug list", "con history clear", "debug move"}) {
