@@ -9,7 +9,10 @@
 bool Bounce(int& position, int& speed, int limit) {
   position += speed;
   const bool turns = speed < 0 ? position <= 0 : position >= limit;
-  if (turns) speed = -speed;
+  if (turns) {
+    position = speed < 0 ? 0 : limit;  // At the edge, not past it.
+    speed = -speed;
+  }
   return turns;
 }
 
