@@ -5,8 +5,6 @@
 namespace qlm {
 namespace {
 
-constexpr std::uint32_t kPolynomial = 0xEDB88320;
-
 /// Bytes per step. Their look-ups do not wait for one another, as those of a one-table loop do.
 constexpr std::size_t kSlices = 16;
 
@@ -16,7 +14,7 @@ constexpr auto kTables = [] {
   for (std::uint32_t byte = 0; byte < 256; ++byte) {
     std::uint32_t crc = byte;
     for (auto& table : tables) {
-      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (crc & 1 ? kPolynomial : 0);
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (crc & 1 ? kCrc32Polynomial : 0);
       table[byte] = crc;
     }
   }
@@ -37,7 +35,7 @@ std::uint32_t Step(std::uint32_t crc, std::span<const std::byte, kSlices> bytes)
 
 }  // namespace
 
-std::uint32_t Crc32(std::span<const std::byte> bytes, std::uint32_t crc) {
+std::uint32_t Crc32ByTable(std::span<const std::byte> bytes, std::uint32_t crc) {
   crc = ~crc;
   for (; bytes.size() >= kSlices; bytes = bytes.subspan(kSlices)) {
     crc = Step(crc, bytes.first<kSlices>());
@@ -46,6 +44,12 @@ std::uint32_t Crc32(std::span<const std::byte> bytes, std::uint32_t crc) {
     crc = (crc >> 8) ^ kTables[0][(std::to_integer<std::uint32_t>(byte) ^ crc) & 0xFF];
   }
   return ~crc;
+}
+
+std::uint32_t Crc32(std::span<const std::byte> bytes, std::uint32_t crc) {
+  // Chosen on the first call, which may come from another global's constructor or destructor.
+  static const bool folds = HasCarrylessMultiply();
+  return folds ? Crc32ByFolding(bytes, crc) : Crc32ByTable(bytes, crc);
 }
 
 }  // namespace qlm
