@@ -25,4 +25,15 @@ CopyRoutine CopyAthlon;
 CopyRoutine CopyP4Northwood;
 CopyRoutine CopyP4Prescott;
 
+#if defined(__x86_64__)
+/// Whether the routines move their blocks through AVX registers rather than SSE2's. It is true
+/// where the processor and the system have them.
+extern bool copy_through_avx;
+
+/// The largest copy whose source and target stay in the cache beside the rest of the program: a
+/// quarter of the largest cache that the processor describes, so that both take at most half, or
+/// 0 when it describes none. Storing past the cache only pays above it.
+extern std::size_t copy_stays_cached;
+#endif
+
 }  // namespace qlm

@@ -30,12 +30,14 @@ int LowerBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect
 }
 
 int UpperBlit(SDL_Surface* source, SDL_Rect* from, SDL_Surface* target, SDL_Rect* to) {
-  if (!IsPlainCopy(source, target) && !BlitNeedsDetour(source, target)) {
-    return SDL_UpperBlit(source, from, target, to);
-  }
-  BlitAreas clipped = ClipBlit(*source, from, target->clip_rect, to);
+  const bool plain = IsPlainCopy(source, target);
+  if (!plain && !BlitNeedsDetour(source, target)) return SDL_UpperBlit(source, from, target, to);
+  const BlitAreas clipped = ClipBlit(*source, from, target->clip_rect, to);
   if (to) *to = clipped.to;
-  return clipped.to.w > 0 ? LowerBlit(source, &clipped.from, target, &clipped.to) : 0;
+  if (clipped.to.w == 0) return 0;
+  if (!plain) return BlitVia24Bits(*source, clipped.from, *target, clipped.to);
+  CopyLocked(source, clipped.from, target, clipped.to);
+  return 0;
 }
 
 // Today's SDL keeps its lock count to itself, while the engine reads it from the surface: these

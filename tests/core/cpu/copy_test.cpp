@@ -1,3 +1,5 @@
+#include "core/cpu/copy.h"
+
 #include <Quillmar/Cpu.h>
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace qlm::test {
@@ -52,14 +55,31 @@ class CopyRoutine : public ::testing::TestWithParam<int> {
 
 TEST_P(CopyRoutine, CopiesExactlyAtAnyAlignmentAndDownOverItself) {
   ASSERT_TRUE(SelectCodePath(GetParam()));
-  for (const std::size_t size : kSizes) {
-    SCOPED_TRACE(size);
-    EXPECT_TRUE(CopiesRight(size + 67, 5, size));
-    EXPECT_TRUE(CopiesRight(64, size + 128, size));
-    for (const std::size_t distance : {1U, 4U, 15U, 33U, 3200U}) {
-      EXPECT_TRUE(CopiesRight(7, 7 + distance, size)) << distance << " bytes down";
+#if defined(__x86_64__)
+  // Through each kind of register that this processor has, and as if its cache were too small
+  // to hold any of these copies.
+  const bool widest = copy_through_avx;
+  const std::size_t cached = copy_stays_cached;
+  for (const auto& [avx, stays_cached] :
+       {std::pair{false, cached}, {widest, cached}, {widest, 0}}) {
+    copy_through_avx = avx;
+    copy_stays_cached = stays_cached;
+    SCOPED_TRACE(testing::Message()
+                 << (avx ? "AVX" : "SSE2") << ", " << stays_cached << " bytes stay cached");
+#endif
+    for (const std::size_t size : kSizes) {
+      SCOPED_TRACE(size);
+      EXPECT_TRUE(CopiesRight(size + 67, 5, size));
+      EXPECT_TRUE(CopiesRight(64, size + 128, size));
+      for (const std::size_t distance : {1U, 4U, 15U, 33U, 3200U}) {
+        EXPECT_TRUE(CopiesRight(7, 7 + distance, size)) << distance << " bytes down";
+      }
     }
+#if defined(__x86_64__)
   }
+  copy_through_avx = widest;
+  copy_stays_cached = cached;
+#endif
 }
 
 // One code path for each routine.

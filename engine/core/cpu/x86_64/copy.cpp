@@ -1,9 +1,11 @@
-// Every routine moves its blocks through SSE2 registers, which all x86-64 processors have. That
-// already keeps pace with the C library; AVX gained nothing on large blits and lost on small ones.
+// Every routine moves its blocks through AVX registers where the processor and the system have
+// them, and through SSE2's, which all x86-64 processors have, elsewhere. Only the wider stores keep
+// pace with the C library's copy: a processor stores one register a cycle, whatever its width.
 
 #include "core/cpu/copy.h"
 
-#include <emmintrin.h>
+#include <cpuid.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -17,7 +19,6 @@ using std::size_t;
 
 constexpr size_t kKiB = 1024;
 constexpr size_t kMiB = 1024 * kKiB;
-constexpr size_t kRegister = sizeof(__m128i);
 constexpr size_t kCacheLine = 64;
 
 struct Plan {
@@ -25,6 +26,48 @@ struct Plan {
   bool streaming = false;            ///< Store past the cache.
   std::array<size_t, 2> prefetch{};  ///< Bytes ahead of each block; 0 for none.
 };
+
+bool SystemHasAvx() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+  constexpr unsigned kSystemSavesRegisters = 1U << 27, kAvx = 1U << 28;
+  if ((ecx & (kSystemSavesRegisters | kAvx)) != (kSystemSavesRegisters | kAvx)) return false;
+  unsigned saved = 0, high = 0;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  constexpr unsigned kSseAndAvxState = 0b110;  // Which registers the system saves.
+  return (saved & kSseAndAvxState) == kSseAndAvxState;
+}
+
+template <Plan kPlan>
+void Prefetch(const std::byte* from) {
+  for (const size_t distance : kPlan.prefetch) {
+    if (distance != 0) _mm_prefetch(from + distance, _MM_HINT_NTA);
+  }
+}
+
+template <Plan kPlan>
+void MoveThroughSse2(std::byte* to, const std::byte* from, size_t blocks) {
+  for (; blocks > 0; --blocks, to += kPlan.block, from += kPlan.block) {
+    Prefetch<kPlan>(from);
+    for (size_t at = 0; at < kPlan.block; at += sizeof(__m128i)) {
+      const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      auto* target = reinterpret_cast<__m128i*>(to + at);
+      kPlan.streaming ? _mm_stream_si128(target, value) : _mm_storeu_si128(target, value);
+    }
+  }
+}
+
+template <Plan kPlan>
+[[gnu::target("avx")]] void MoveThroughAvx(std::byte* to, const std::byte* from, size_t blocks) {
+  for (; blocks > 0; --blocks, to += kPlan.block, from += kPlan.block) {
+    Prefetch<kPlan>(from);
+    for (size_t at = 0; at < kPlan.block; at += sizeof(__m256i)) {
+      const __m256i value = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + at));
+      auto* target = reinterpret_cast<__m256i*>(to + at);
+      kPlan.streaming ? _mm256_stream_si256(target, value) : _mm256_storeu_si256(target, value);
+    }
+  }
+}
 
 /// What remains of a copy. It only moves upwards and reads each byte before it writes it, which is
 /// what makes overlap with a lower target safe.
@@ -35,8 +78,9 @@ class Copy {
 
   size_t left() const { return left_; }
 
+  /// To the widest register, so that no store crosses a cache line.
   void AlignTarget() {
-    MoveBytes(std::min(left_, -reinterpret_cast<std::uintptr_t>(to_) % kRegister));
+    MoveBytes(std::min(left_, -reinterpret_cast<std::uintptr_t>(to_) % sizeof(__m256i)));
   }
 
   /// Brings the next `size` bytes into the cache. Reading backwards keeps the processor's own
@@ -51,17 +95,16 @@ class Copy {
   /// Moves the whole blocks among the next `size` bytes. To stream, the target must be aligned.
   template <Plan kPlan>
   void MoveBlocks(size_t size) {
-    for (size_t blocks = size / kPlan.block; blocks > 0; --blocks) {
-      for (const size_t distance : kPlan.prefetch) {
-        if (distance != 0) _mm_prefetch(from_ + distance, _MM_HINT_NTA);
-      }
-      for (size_t at = 0; at < kPlan.block; at += kRegister) {
-        const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from_ + at));
-        auto* target = reinterpret_cast<__m128i*>(to_ + at);
-        kPlan.streaming ? _mm_stream_si128(target, value) : _mm_storeu_si128(target, value);
-      }
-      Advance(kPlan.block);
+    const size_t blocks = size / kPlan.block;
+    if (blocks == 0) return;
+    // Below four blocks the call of a routine of another instruction set costs more than it saves.
+    constexpr size_t kAvxFrom = 4;
+    if (kPlan.block >= sizeof(__m256i) && blocks >= kAvxFrom && copy_through_avx) {
+      MoveThroughAvx<kPlan>(to_, from_, blocks);
+    } else {
+      MoveThroughSse2<kPlan>(to_, from_, blocks);
     }
+    Advance(blocks * kPlan.block);
   }
 
   template <Plan kPlan>
@@ -90,6 +133,27 @@ class Copy {
   size_t left_;
 };
 
+/// The largest cache that the processor describes; 0 when it describes none.
+size_t LargestCache() {
+  size_t largest = 0;
+  // Intel's deterministic cache parameters, and AMD's copy of them; both list one cache per index.
+  for (const unsigned leaf : {4U, 0x8000001DU}) {
+    if (__get_cpuid_max(leaf & 0x80000000U, nullptr) < leaf) continue;
+    for (unsigned index = 0; index < 16; ++index) {
+      unsigned type = 0, geometry = 0, sets = 0, unused = 0;
+      __cpuid_count(leaf, index, type, geometry, sets, unused);
+      constexpr unsigned kNoMore = 0, kInstructions = 2;
+      if ((type & 0x1F) == kNoMore) break;
+      if ((type & 0x1F) == kInstructions) continue;
+      const size_t ways = (geometry >> 22) + 1;
+      const size_t partitions = (geometry >> 12 & 0x3FF) + 1;
+      const size_t line = (geometry & 0xFFF) + 1;
+      largest = std::max(largest, ways * partitions * line * (size_t{sets} + 1));
+    }
+  }
+  return largest;
+}
+
 template <Plan kPlan>
 void* CopyBy(void* to, const void* from, size_t size) {
   Copy(to, from, size).Finish<kPlan>();
@@ -97,6 +161,9 @@ void* CopyBy(void* to, const void* from, size_t size) {
 }
 
 }  // namespace
+
+bool copy_through_avx = SystemHasAvx();
+size_t copy_stays_cached = LargestCache() / 4;
 
 void* CopyMMX1(void* to, const void* from, size_t size) {
   return CopyBy<Plan{.block = 32}>(to, from, size);
@@ -129,7 +196,8 @@ void* CopyK7(void* to, const void* from, size_t size) {
 
   Copy copy(to, from, size);
   if (size >= kCacheLine && (size <= kAlignUpTo || size > kCacheSize)) copy.AlignTarget();
-  if (copy.left() < kCacheSize) {
+  // Storing past the cache only pays for a copy that would push other data out of it.
+  if (copy.left() < kCacheSize || copy.left() <= copy_stays_cached) {
     copy.Finish<Plan{.prefetch = {kPrefetchDistance}}>();
     return to;
   }
