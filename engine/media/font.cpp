@@ -1,6 +1,8 @@
 #include <Quillmar/CFont.h>
 #include <Quillmar/Main.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -46,17 +48,75 @@ struct FontState {
     return advance;
   }
 
+  /// Works out, after the picture and the spacing are set, how each character is drawn.
+  void PrepareStrokes() {
+    const int height = picture->surface().h - 1;  // The top row had the marks.
+    for (std::size_t code = 0; code < strokes.size(); ++code) {
+      const auto character = static_cast<char>(code);
+      Stroke& stroke = strokes[code];
+      stroke.advance = Advance(character);
+      const FontLayout::Glyph* glyph = layout.Find(character);
+      stroke.drawn = glyph != nullptr;
+      if (!glyph) continue;
+      stroke.cell = MakeRect(glyph->cell_x, 1, glyph->cell_width, height);
+      stroke.offset = -((glyph->cell_width - glyph->advance) / 2);
+    }
+  }
+
+  /// Draws one character, keeping the cursor intact.
   void Draw(char character, SDL_Surface& target, std::int64_t pen, int y,
             const SDL_Rect* clip) const {
-    const FontLayout::Glyph* glyph = layout.Find(character);
-    if (!glyph) return;
-    const int height = picture->surface().h - 1;  // The top row had the marks.
-    const int overhang = (glyph->cell_width - glyph->advance) / 2;
-    BlitAreas areas = {MakeRect(glyph->cell_x, 1, glyph->cell_width, height),
-                       MakeRect(pen - overhang, y, glyph->cell_width, height)};
-    if (clip) areas = ClipBlit(picture->surface(), &areas.from, *clip, &areas.to);
+    const Stroke& stroke = StrokeOf(character);
+    if (!stroke.drawn) return;
+    const BlitAreas areas = Place(stroke, pen, y, clip);
     if (areas.to.w > 0) picture->Draw(areas.from, target, areas.to);
   }
+
+  /// Draws a line of text. The cursor is kept out of the whole line at once, rather than out of
+  /// each glyph's cell.
+  void DrawLine(std::string_view text, SDL_Surface& target, std::int64_t x, int y,
+                const SDL_Rect* clip) const {
+    std::int64_t left = x, right = x;
+    for (std::int64_t pen = x; const char character : text) {
+      const Stroke& stroke = StrokeOf(character);
+      if (stroke.drawn) {
+        left = std::min(left, pen + stroke.offset);
+        right = std::max(right, pen + stroke.offset + stroke.cell.w);
+      }
+      pen += stroke.advance;
+    }
+    const SDL_Rect line = MakeRect(left, y, right - left, picture->surface().h - 1);
+    const CursorGuard guard(&line);
+
+    for (std::int64_t pen = x; const char character : text) {
+      const Stroke& stroke = StrokeOf(character);
+      if (stroke.drawn) {
+        const BlitAreas areas = Place(stroke, pen, y, clip);
+        if (areas.to.w > 0) picture->Blit(areas.from, target, areas.to);
+      }
+      pen += stroke.advance;
+    }
+  }
+
+ private:
+  struct Stroke {
+    bool drawn = false;  ///< Whether the character has a glyph.
+    SDL_Rect cell{};     ///< The glyph's cell in the picture.
+    int offset = 0;      ///< From the pen to the cell's left edge.
+    std::int64_t advance = 0;
+  };
+
+  const Stroke& StrokeOf(char character) const {
+    return strokes[static_cast<unsigned char>(character)];
+  }
+
+  BlitAreas Place(const Stroke& stroke, std::int64_t pen, int y, const SDL_Rect* clip) const {
+    BlitAreas areas = {stroke.cell, MakeRect(pen + stroke.offset, y, stroke.cell.w, stroke.cell.h)};
+    if (clip) areas = ClipBlit(picture->surface(), &areas.from, *clip, &areas.to);
+    return areas;
+  }
+
+  std::array<Stroke, 256> strokes;  ///< By character code, valid with the picture.
 };
 
 namespace {
@@ -142,6 +202,7 @@ Uint8 Quillmar_CFont::Create(SDL_Surface* picture) try {
   FitToScreen(surface, &source);
   state_->layout = *layout;
   state_->picture.emplace(std::move(surface));
+  state_->PrepareStrokes();
   return kCreated;
 } catch (const std::bad_alloc&) {
   LogOutOfMemory("CFont::Create()");
@@ -151,11 +212,7 @@ Uint8 Quillmar_CFont::Create(SDL_Surface* picture) try {
 void Quillmar_CFont::PutString(SDL_Surface* target, int x, int y, const char* text,
                                const SDL_Rect* clip) {
   if (!state_->picture || !target || !text) return;
-  std::int64_t pen = x;
-  for (const char character : std::string_view(text)) {
-    state_->Draw(character, *target, pen, y, clip);
-    pen += state_->Advance(character);
-  }
+  state_->DrawLine(text, *target, x, y, clip);
 }
 
 void Quillmar_CFont::PutStringCursor(SDL_Surface* target, int x, int y, const char* text,
