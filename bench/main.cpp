@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +18,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   RatioReporter() : ConsoleReporter(OO_None) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    // Of repeated runs only their median, as the ratios below give their spread.
+    std::vector<Run> shown;
+    std::ranges::copy_if(runs, std::back_inserter(shown), [](const Run& run) {
+      return run.repetitions <= 1 || run.aggregate_name == "median";
+    });
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.real_accumulated_time <= 0) continue;
       const std::string& name = run.run_name.function_name;
@@ -68,6 +74,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The machine's speed drifts: unless told otherwise, the contenders of a case take turns, nine
+  // times each, so that each ratio compares runs made side by side.
+  std::vector<char*> arguments(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=9";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
+  argc = static_cast<int>(arguments.size());
+  argv = arguments.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -69,8 +69,11 @@ template <Plan kPlan>
   }
 }
 
+enum class Registers { kSse2, kAvx };
+
 /// What remains of a copy. It only moves upwards and reads each byte before it writes it, which is
 /// what makes overlap with a lower target safe.
+template <Registers kRegisters>
 class Copy {
  public:
   Copy(void* to, const void* from, size_t size)
@@ -97,9 +100,7 @@ class Copy {
   void MoveBlocks(size_t size) {
     const size_t blocks = size / kPlan.block;
     if (blocks == 0) return;
-    // Below four blocks the call of a routine of another instruction set costs more than it saves.
-    constexpr size_t kAvxFrom = 4;
-    if (kPlan.block >= sizeof(__m256i) && blocks >= kAvxFrom && copy_through_avx) {
+    if constexpr (kRegisters == Registers::kAvx && kPlan.block >= sizeof(__m256i)) {
       MoveThroughAvx<kPlan>(to_, from_, blocks);
     } else {
       MoveThroughSse2<kPlan>(to_, from_, blocks);
@@ -154,9 +155,48 @@ size_t LargestCache() {
   return largest;
 }
 
+/// Whether a copy of `size` bytes moves its blocks through AVX registers. Below four blocks the
+/// call of a routine for another instruction set costs more than the wider stores save.
+bool ThroughAvx(size_t block, size_t size) {
+  return block >= sizeof(__m256i) && size >= 4 * block && copy_through_avx;
+}
+
+template <Plan kPlan, Registers kRegisters>
+void* CopyThrough(void* to, const void* from, size_t size) {
+  Copy<kRegisters>(to, from, size).template Finish<kPlan>();
+  return to;
+}
+
 template <Plan kPlan>
 void* CopyBy(void* to, const void* from, size_t size) {
-  Copy(to, from, size).Finish<kPlan>();
+  if (ThroughAvx(kPlan.block, size)) {
+    return CopyThrough<kPlan, Registers::kAvx>(to, from, size);  // The small ones need no frame.
+  }
+  return CopyThrough<kPlan, Registers::kSse2>(to, from, size);
+}
+
+template <Registers kRegisters>
+void* CopyK7Through(void* to, const void* from, size_t size) {
+  constexpr size_t kPrefetchDistance = 568;
+  constexpr size_t kAlignUpTo = 32 * kKiB;
+  constexpr size_t kCacheSize = 64 * kKiB;
+  constexpr size_t kPreloadFrom = 512 * kKiB;
+  constexpr size_t kPreloadChunk = 8 * kKiB;
+
+  Copy<kRegisters> copy(to, from, size);
+  if (size >= kCacheLine && (size <= kAlignUpTo || size > kCacheSize)) copy.AlignTarget();
+  // Storing past the cache only pays for a copy that would push other data out of it.
+  if (copy.left() < kCacheSize || copy.left() <= copy_stays_cached) {
+    copy.template Finish<Plan{.prefetch = {kPrefetchDistance}}>();
+    return to;
+  }
+  if (copy.left() >= kPreloadFrom) {
+    while (copy.left() >= kPreloadChunk) {
+      copy.Preload(kPreloadChunk);
+      copy.template MoveBlocks<Plan{.streaming = true}>(kPreloadChunk);
+    }
+  }
+  copy.template Finish<Plan{.streaming = true, .prefetch = {kPrefetchDistance}}>();
   return to;
 }
 
@@ -188,27 +228,8 @@ void* CopySSE2(void* to, const void* from, size_t size) {
 }
 
 void* CopyK7(void* to, const void* from, size_t size) {
-  constexpr size_t kPrefetchDistance = 568;
-  constexpr size_t kAlignUpTo = 32 * kKiB;
-  constexpr size_t kCacheSize = 64 * kKiB;
-  constexpr size_t kPreloadFrom = 512 * kKiB;
-  constexpr size_t kPreloadChunk = 8 * kKiB;
-
-  Copy copy(to, from, size);
-  if (size >= kCacheLine && (size <= kAlignUpTo || size > kCacheSize)) copy.AlignTarget();
-  // Storing past the cache only pays for a copy that would push other data out of it.
-  if (copy.left() < kCacheSize || copy.left() <= copy_stays_cached) {
-    copy.Finish<Plan{.prefetch = {kPrefetchDistance}}>();
-    return to;
-  }
-  if (copy.left() >= kPreloadFrom) {
-    while (copy.left() >= kPreloadChunk) {
-      copy.Preload(kPreloadChunk);
-      copy.MoveBlocks<Plan{.streaming = true}>(kPreloadChunk);
-    }
-  }
-  copy.Finish<Plan{.streaming = true, .prefetch = {kPrefetchDistance}}>();
-  return to;
+  if (ThroughAvx(kCacheLine, size)) return CopyK7Through<Registers::kAvx>(to, from, size);
+  return CopyK7Through<Registers::kSse2>(to, from, size);
 }
 
 void* CopyBanias(void* to, const void* from, size_t size) {
