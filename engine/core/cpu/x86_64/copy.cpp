@@ -69,6 +69,10 @@ template <Plan kPlan>
   }
 }
 
+// The wrappers' plans for small copies.
+constexpr Plan kBlocks{};
+constexpr Plan kPrefetchFarAhead{.prefetch = {512}};
+
 enum class Registers { kSse2, kAvx };
 
 /// What remains of a copy. It only moves upwards and reads each byte before it writes it, which is
@@ -161,18 +165,18 @@ bool ThroughAvx(size_t block, size_t size) {
   return block >= sizeof(__m256i) && size >= 4 * block && copy_through_avx;
 }
 
-template <Plan kPlan, Registers kRegisters>
-void* CopyThrough(void* to, const void* from, size_t size) {
-  Copy<kRegisters>(to, from, size).template Finish<kPlan>();
+template <Plan kPlan>
+[[gnu::noinline]] void* CopyThroughAvx(void* to, const void* from, size_t size) {
+  Copy<Registers::kAvx>(to, from, size).template Finish<kPlan>();
   return to;
 }
 
+/// Inlined, so that a wrapper that knows a copy to be small unrolls it.
 template <Plan kPlan>
-void* CopyBy(void* to, const void* from, size_t size) {
-  if (ThroughAvx(kPlan.block, size)) {
-    return CopyThrough<kPlan, Registers::kAvx>(to, from, size);  // The small ones need no frame.
-  }
-  return CopyThrough<kPlan, Registers::kSse2>(to, from, size);
+[[gnu::always_inline]] inline void* CopyBy(void* to, const void* from, size_t size) {
+  if (ThroughAvx(kPlan.block, size)) return CopyThroughAvx<kPlan>(to, from, size);
+  Copy<Registers::kSse2>(to, from, size).template Finish<kPlan>();
+  return to;
 }
 
 template <Registers kRegisters>
@@ -209,7 +213,7 @@ void* CopyMMX1(void* to, const void* from, size_t size) {
   return CopyBy<Plan{.block = 32}>(to, from, size);
 }
 
-void* CopyMMX2(void* to, const void* from, size_t size) { return CopyBy<Plan{}>(to, from, size); }
+void* CopyMMX2(void* to, const void* from, size_t size) { return CopyBy<kBlocks>(to, from, size); }
 
 void* CopyMMX3(void* to, const void* from, size_t size) {
   return CopyBy<Plan{.streaming = true}>(to, from, size);
@@ -220,7 +224,7 @@ void* CopyMMX4(void* to, const void* from, size_t size) {
 }
 
 void* CopyMMX5(void* to, const void* from, size_t size) {
-  return CopyBy<Plan{.prefetch = {512}}>(to, from, size);
+  return CopyBy<kPrefetchFarAhead>(to, from, size);
 }
 
 void* CopySSE2(void* to, const void* from, size_t size) {
@@ -233,23 +237,23 @@ void* CopyK7(void* to, const void* from, size_t size) {
 }
 
 void* CopyBanias(void* to, const void* from, size_t size) {
-  return size >= 1 * kMiB ? CopyK7(to, from, size) : CopyMMX5(to, from, size);
+  return size >= 1 * kMiB ? CopyK7(to, from, size) : CopyBy<kPrefetchFarAhead>(to, from, size);
 }
 
 void* CopyDothan(void* to, const void* from, size_t size) {
-  return size >= 2 * kMiB ? CopyK7(to, from, size) : CopyMMX5(to, from, size);
+  return size >= 2 * kMiB ? CopyK7(to, from, size) : CopyBy<kPrefetchFarAhead>(to, from, size);
 }
 
 void* CopyAthlon(void* to, const void* from, size_t size) {
-  return size > 1024 ? CopyK7(to, from, size) : CopyMMX2(to, from, size);
+  return size > 1024 ? CopyK7(to, from, size) : CopyBy<kBlocks>(to, from, size);
 }
 
 void* CopyP4Northwood(void* to, const void* from, size_t size) {
-  return size > 512 ? CopyK7(to, from, size) : CopyMMX2(to, from, size);
+  return size > 512 ? CopyK7(to, from, size) : CopyBy<kBlocks>(to, from, size);
 }
 
 void* CopyP4Prescott(void* to, const void* from, size_t size) {
-  return size > 256 ? CopyK7(to, from, size) : CopyMMX2(to, from, size);
+  return size > 256 ? CopyK7(to, from, size) : CopyBy<kBlocks>(to, from, size);
 }
 
 }  // namespace qlm
