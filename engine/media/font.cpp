@@ -51,9 +51,9 @@ struct FontState {
   /// Works out, after the picture and the spacing are set, how each character is drawn.
   void PrepareStrokes() {
     const int height = picture->surface().h - 1;  // The top row had the marks.
-    for (std::size_t code = 0; code < strokes.size(); ++code) {
+    for (std::size_t code = 0; code < strokes_.size(); ++code) {
       const auto character = static_cast<char>(code);
-      Stroke& stroke = strokes[code];
+      Stroke& stroke = strokes_[code];
       stroke.advance = Advance(character);
       const FontLayout::Glyph* glyph = layout.Find(character);
       stroke.drawn = glyph != nullptr;
@@ -76,7 +76,8 @@ struct FontState {
   /// each glyph's cell.
   void DrawLine(std::string_view text, SDL_Surface& target, std::int64_t x, int y,
                 const SDL_Rect* clip) const {
-    std::int64_t left = x, right = x;
+    std::int64_t left = x;
+    std::int64_t right = x;
     for (std::int64_t pen = x; const char character : text) {
       const Stroke& stroke = StrokeOf(character);
       if (stroke.drawn) {
@@ -107,7 +108,7 @@ struct FontState {
   };
 
   const Stroke& StrokeOf(char character) const {
-    return strokes[static_cast<unsigned char>(character)];
+    return strokes_[static_cast<unsigned char>(character)];
   }
 
   BlitAreas Place(const Stroke& stroke, std::int64_t pen, int y, const SDL_Rect* clip) const {
@@ -116,7 +117,7 @@ struct FontState {
     return areas;
   }
 
-  std::array<Stroke, 256> strokes;  ///< By character code, valid with the picture.
+  std::array<Stroke, 256> strokes_;  ///< By character code, valid with the picture.
 };
 
 namespace {

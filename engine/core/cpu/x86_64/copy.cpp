@@ -27,12 +27,19 @@ struct Plan {
   std::array<size_t, 2> prefetch{};  ///< Bytes ahead of each block; 0 for none.
 };
 
+struct CpuidAnswer {
+  unsigned eax, ebx, ecx, edx;
+};
+
 bool SystemHasAvx() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-  constexpr unsigned kSystemSavesRegisters = 1U << 27, kAvx = 1U << 28;
-  if ((ecx & (kSystemSavesRegisters | kAvx)) != (kSystemSavesRegisters | kAvx)) return false;
-  unsigned saved = 0, high = 0;
+  CpuidAnswer features{};
+  if (__get_cpuid(1, &features.eax, &features.ebx, &features.ecx, &features.edx) == 0) return false;
+  constexpr unsigned kSystemSavesRegisters = 1U << 27;
+  constexpr unsigned kAvx = 1U << 28;
+  if ((features.ecx & (kSystemSavesRegisters | kAvx)) != (kSystemSavesRegisters | kAvx))
+    return false;
+  unsigned saved = 0;
+  unsigned high = 0;
   __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
   constexpr unsigned kSseAndAvxState = 0b110;  // Which registers the system saves.
   return (saved & kSseAndAvxState) == kSseAndAvxState;
@@ -143,13 +150,17 @@ size_t LargestCache() {
   size_t largest = 0;
   // Intel's deterministic cache parameters, and AMD's copy of them; both list one cache per index.
   for (const unsigned leaf : {4U, 0x8000001DU}) {
-    if (__get_cpuid_max(leaf & 0x80000000U, nullptr) < leaf) continue;
+    if (static_cast<unsigned>(__get_cpuid_max(leaf & 0x80000000U, nullptr)) < leaf) continue;
     for (unsigned index = 0; index < 16; ++index) {
-      unsigned type = 0, geometry = 0, sets = 0, unused = 0;
-      __cpuid_count(leaf, index, type, geometry, sets, unused);
-      constexpr unsigned kNoMore = 0, kInstructions = 2;
-      if ((type & 0x1F) == kNoMore) break;
-      if ((type & 0x1F) == kInstructions) continue;
+      CpuidAnswer cache{};
+      __cpuid_count(leaf, index, cache.eax, cache.ebx, cache.ecx, cache.edx);
+      constexpr unsigned kNoMore = 0;
+      constexpr unsigned kInstructions = 2;
+      const unsigned type = cache.eax & 0x1F;
+      if (type == kNoMore) break;
+      if (type == kInstructions) continue;
+      const unsigned geometry = cache.ebx;
+      const unsigned sets = cache.ecx;
       const size_t ways = (geometry >> 22) + 1;
       const size_t partitions = (geometry >> 12 & 0x3FF) + 1;
       const size_t line = (geometry & 0xFFF) + 1;
