@@ -3,11 +3,11 @@
 #include <Quillmar/IScreenFX.h>
 
 #include <new>
-#include <span>
 #include <utility>
 #include <vector>
 
 #include "media/effects/kernel.h"
+#include "media/effects/zoom_rows.h"
 
 namespace qlm {
 namespace {
@@ -23,6 +23,14 @@ class Axis {
   int Pixel(int index) const { return Place(Position(index) >> kFractionBits); }
   int NextPixel(int index) const { return Place((Position(index) >> kFractionBits) + 1); }
 
+  /// NextPixel less Pixel, which is the same for every index below `scaled` when the reach is
+  /// shorter than the length, as it is for filtering: then every Pixel but the last has one after
+  /// it.
+  int Neighbour() const {
+    if (last_ == 0) return 0;
+    return flipped_ ? -1 : 1;
+  }
+
  private:
   int Place(std::int64_t count) const {
     const int inside = static_cast<int>(std::min<std::int64_t>(count, last_));
@@ -35,49 +43,42 @@ class Axis {
 };
 
 template <class Pixel>
-void ZoomNearest(View<Pixel> source, View<Pixel> result, const Axis& across, const Axis& down) {
+auto PickOf(const ZoomRows& rows) {
+  if constexpr (sizeof(Pixel) == 1) {
+    return rows.pick8;
+  } else {
+    return rows.pick32;
+  }
+}
+
+template <class Pixel>
+void ZoomNearest(const ZoomRows& rows, View<Pixel> source, View<Pixel> result, const Axis& across,
+                 const Axis& down) {
   std::vector<int> columns(static_cast<std::size_t>(result.width));
   std::ranges::generate(columns, [&, x = 0]() mutable { return across.Pixel(x++); });
 
+  const auto pick = PickOf<Pixel>(rows);
   for (int y = 0; y < result.height; ++y) {
     if (y > 0 && down.Pixel(y) == down.Pixel(y - 1)) {
       std::copy_n(result[y - 1], result.width, result[y]);
       continue;
     }
-    const Pixel* row = source[down.Pixel(y)];
-    std::ranges::transform(columns, result[y], [row](int x) { return row[x]; });
+    pick(source[down.Pixel(y)], columns, result[y]);
   }
 }
 
 /// A row of pixels with each channel widened for Blend.
 using Channels = std::vector<std::int16_t>;
 
-void BlendAcross(const Uint32* left, const Uint32* right, std::span<const std::int16_t> fractions,
-                 std::int16_t* result) {
-  const auto* from = reinterpret_cast<const Uint8*>(left);
-  const auto* to = reinterpret_cast<const Uint8*>(right);
-  for (std::size_t i = 0; i < fractions.size(); ++i)
-    result[i] = Blend(from[i], to[i], fractions[i]);
-}
-
-void BlendDown(std::span<const std::int16_t> upper, const std::int16_t* lower,
-               std::int16_t fraction, Uint32* result) {
-  auto* channels = reinterpret_cast<Uint8*>(result);
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    channels[i] = static_cast<Uint8>(Blend(upper[i], lower[i], fraction));
-  }
-}
-
 /// Filters each source row across just once, however many rows of the result lie beside it.
 class BilinearZoom {
  public:
-  BilinearZoom(View<Uint32> source, const Axis& across, int width) : source_(source) {
+  BilinearZoom(const ZoomRows& rows, View<Uint32> source, const Axis& across, int width)
+      : rows_(rows), source_(source), right_(across.Neighbour()) {
     for (int x = 0; x < width; ++x) {
-      columns_.push_back({across.Pixel(x), across.NextPixel(x)});
+      columns_.push_back(across.Pixel(x));
       fractions_.insert(fractions_.end(), kChannels, static_cast<std::int16_t>(across.Position(x)));
     }
-    left_.resize(columns_.size());
-    right_.resize(columns_.size());
     upper_.channels.resize(fractions_.size());
     lower_.channels.resize(fractions_.size());
   }
@@ -86,17 +87,11 @@ class BilinearZoom {
     if (lower_.y == down.Pixel(y)) std::swap(upper_, lower_);
     Filter(down.Pixel(y), upper_);
     Filter(down.NextPixel(y), lower_);
-
-    BlendDown(upper_.channels, lower_.channels.data(), static_cast<std::int16_t>(down.Position(y)),
-              result);
+    rows_.blend_down(upper_.channels.data(), lower_.channels.data(),
+                     static_cast<std::int16_t>(down.Position(y)), columns_.size(), result);
   }
 
  private:
-  struct Columns {
-    int left;
-    int right;
-  };
-
   struct FilteredRow {
     int y = -1;
     Channels channels;
@@ -105,33 +100,31 @@ class BilinearZoom {
   void Filter(int y, FilteredRow& row) {
     if (std::exchange(row.y, y) == y) return;
     const Uint32* pixels = source_[y];
-    std::ranges::transform(columns_, left_.begin(), [=](Columns x) { return pixels[x.left]; });
-    std::ranges::transform(columns_, right_.begin(), [=](Columns x) { return pixels[x.right]; });
-    BlendAcross(left_.data(), right_.data(), fractions_, row.channels.data());
+    rows_.blend_across(pixels, pixels + right_, columns_, fractions_.data(), row.channels.data());
   }
 
+  const ZoomRows& rows_;
   View<Uint32> source_;
-  std::vector<Columns> columns_;
+  int right_;  ///< From a column to the one that it is filtered with.
+  std::vector<int> columns_;
   Channels fractions_;
-  std::vector<Uint32> left_;
-  std::vector<Uint32> right_;
   FilteredRow upper_;
   FilteredRow lower_;
 };
 
 template <class Pixel>
-int Zoom(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, const SDL_Rect& to,
-         bool flip_x, bool flip_y, bool smooth) try {
+int Zoom(const ZoomRows& rows, const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target,
+         const SDL_Rect& to, bool flip_x, bool flip_y, bool smooth) try {
   const View<Pixel> result(target, to);
   const int margin = smooth ? 1 : 0;  // A filtered pixel needs a neighbour.
   const Axis across(from.w, from.w - margin, to.w, flip_x);
   const Axis down(from.h, from.h - margin, to.h, flip_y);
 
   if (smooth) {
-    BilinearZoom zoom({source, from}, across, result.width);
+    BilinearZoom zoom(rows, {source, from}, across, result.width);
     for (int y = 0; y < result.height; ++y) zoom.MakeRow(down, y, View<Uint32>(target, to)[y]);
   } else {
-    ZoomNearest<Pixel>({source, from}, result, across, down);
+    ZoomNearest<Pixel>(rows, {source, from}, result, across, down);
   }
   return 0;
 } catch (const std::bad_alloc&) {
@@ -139,16 +132,28 @@ int Zoom(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, c
 }
 
 }  // namespace
+
+int ZoomPixels8(const ZoomRows& rows, const SDL_Surface& source, const SDL_Rect& from,
+                SDL_Surface& target, const SDL_Rect& to, bool flip_x, bool flip_y) {
+  return Zoom<Uint8>(rows, source, from, target, to, flip_x, flip_y, false);
+}
+
+int ZoomPixels32(const ZoomRows& rows, const SDL_Surface& source, const SDL_Rect& from,
+                 SDL_Surface& target, const SDL_Rect& to, bool flip_x, bool flip_y, bool smooth) {
+  return Zoom<Uint32>(rows, source, from, target, to, flip_x, flip_y, smooth);
+}
+
 }  // namespace qlm
 
 int Quillmar_IScreenFX::ZoomSurface32(const SDL_Surface* source, const SDL_Rect* from,
                                       SDL_Surface* target, const SDL_Rect* to, int flip_x,
                                       int flip_y, int smooth) {
-  return qlm::Zoom<Uint32>(*source, *from, *target, *to, flip_x, flip_y, smooth);
+  return qlm::ZoomPixels32(qlm::FastZoomRows(), *source, *from, *target, *to, flip_x, flip_y,
+                           smooth);
 }
 
 int Quillmar_IScreenFX::ZoomSurface8(const SDL_Surface* source, const SDL_Rect* from,
                                      SDL_Surface* target, const SDL_Rect* to, int flip_x,
                                      int flip_y) {
-  return qlm::Zoom<Uint8>(*source, *from, *target, *to, flip_x, flip_y, false);
+  return qlm::ZoomPixels8(qlm::FastZoomRows(), *source, *from, *target, *to, flip_x, flip_y);
 }

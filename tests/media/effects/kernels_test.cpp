@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
+#include "media/effects/zoom_rows.h"
 #include "media/surface.h"
 #include "support/pictures.h"
 
@@ -143,6 +145,81 @@ TEST_F(KernelCase, RotationIsExact) {
       if (x < -smooth || x >= from.w || y < -smooth || y >= from.h) return std::nullopt;
       return smooth ? Filter(Neighbours(x, y), sx & 0xFFFF, sy & 0xFFFF) : P(x, y);
     })) << round;
+  }
+}
+
+/// Random pixels in memory of just the size that they take, so that reading beyond them is caught.
+class Pixels {
+ public:
+  Pixels(std::mt19937& random, int width, int height, int depth, int pitch)
+      : bytes_(static_cast<std::size_t>(pitch * (height - 1) + width * depth / 8)) {
+    std::ranges::generate(bytes_, random);
+    surface_.reset(
+        SDL_CreateRGBSurfaceFrom(bytes_.data(), width, height, depth, pitch, 0, 0, 0, 0));
+  }
+
+  Pixels(const Pixels& other) : bytes_(other.bytes_) {
+    const SDL_Surface& model = *other.surface_;
+    surface_.reset(SDL_CreateRGBSurfaceFrom(bytes_.data(), model.w, model.h,
+                                            model.format->BitsPerPixel, model.pitch, 0, 0, 0, 0));
+  }
+
+  Pixels& operator=(const Pixels&) = delete;
+
+  SDL_Surface& surface() const { return *surface_; }
+  const std::vector<Uint8>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<Uint8> bytes_;
+  SurfacePtr surface_;
+};
+
+/// The loops of the processor's vector unit against the plain ones, on areas of any shape: one
+/// pixel wide or high, of a width that fills no whole register, scaled up or down, mirrored,
+/// reaching past the target's edges, in rows with padding.
+TEST(ZoomLoops, GiveThePlainLoopsBytes) {
+  std::mt19937 random(1);
+  const auto number = [&](int lowest, int highest) {
+    return std::uniform_int_distribution(lowest, highest)(random);
+  };
+  const auto side = [&](int longest) { return number(0, 4) == 0 ? 1 : number(1, longest); };
+  const auto pitch = [&](int width, int depth) {
+    const int bytes = width * depth / 8;
+    return depth == 8 ? bytes + number(0, 5) : bytes + 4 * number(0, 2);
+  };
+
+  for (int round = 0; round < 3000; ++round) {
+    const int depth = number(0, 2) ? 32 : 8;
+    const bool smooth = depth == 32 && number(0, 1);
+    const bool flip_x = number(0, 1);
+    const bool flip_y = number(0, 1);
+    const SDL_Rect from = {static_cast<Sint16>(number(0, 5)), static_cast<Sint16>(number(0, 5)),
+                           static_cast<Uint16>(side(70)), static_cast<Uint16>(side(70))};
+    const auto scaled = [&](int length) {
+      return number(0, 4) == 0 ? 1 : number(1, 4 * length + 9);
+    };
+    const SDL_Rect to = {static_cast<Sint16>(number(0, 5)), static_cast<Sint16>(number(0, 5)),
+                         static_cast<Uint16>(scaled(from.w)), static_cast<Uint16>(scaled(from.h))};
+
+    const int source_width = from.x + from.w + number(0, 1);
+    const int source_height = from.y + from.h + number(0, 1);
+    const Pixels source(random, source_width, source_height, depth, pitch(source_width, depth));
+    const int target_width = number(1, to.x + to.w + 5);
+    const int target_height = number(1, to.y + to.h + 5);
+    Pixels plain(random, target_width, target_height, depth, pitch(target_width, depth));
+    Pixels fast = plain;
+
+    const auto zoom = [&](const ZoomRows& rows, Pixels& target) {
+      return depth == 8
+                 ? ZoomPixels8(rows, source.surface(), from, target.surface(), to, flip_x, flip_y)
+                 : ZoomPixels32(rows, source.surface(), from, target.surface(), to, flip_x, flip_y,
+                                smooth);
+    };
+    ASSERT_EQ(zoom(kPlainZoomRows, plain), 0);
+    ASSERT_EQ(zoom(FastZoomRows(), fast), 0);
+    ASSERT_EQ(plain.bytes(), fast.bytes())
+        << "round " << round << ": " << depth << " bits" << (smooth ? ", smooth" : "") << ", "
+        << from.w << "x" << from.h << " to " << to.w << "x" << to.h;
   }
 }
 
