@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "media/surface.h"
 
@@ -31,6 +32,9 @@ struct View {
         height(std::clamp<int>(surface.h - area.y, 0, area.h)) {}
 
   Pixel* operator[](std::ptrdiff_t y) const { return reinterpret_cast<Pixel*>(origin + y * pitch); }
+  std::span<Pixel> Row(std::ptrdiff_t y) const {
+    return {(*this)[y], static_cast<std::size_t>(width)};
+  }
 };
 
 /// (difference * fraction) >> 16, where difference * fraction fits in 32 bits.

@@ -9,15 +9,17 @@ namespace qlm {
 namespace {
 
 template <class Pixel>
-void Pick(const Pixel* row, std::span<const int> columns, Pixel* result) {
-  std::ranges::transform(columns, result, [row](int x) { return row[x]; });
+void Pick(std::span<const Pixel> row, const ColumnPlan& plan, Pixel* result) {
+  std::ranges::transform(plan.columns, result, [pixels = row.data()](int x) { return pixels[x]; });
 }
 
-void BlendAcross(const Uint32* left, const Uint32* right, std::span<const int> columns,
-                 const std::int16_t* fractions, std::int16_t* result) {
-  for (const int x : columns) {
-    const auto* from = reinterpret_cast<const Uint8*>(left + x);
-    const auto* to = reinterpret_cast<const Uint8*>(right + x);
+void BlendAcross(std::span<const Uint32> row, const ColumnPlan& plan, const std::int16_t* fractions,
+                 std::int16_t* result) {
+  const Uint32* pixels = row.data();
+  const int neighbour = plan.neighbour;
+  for (const int x : plan.columns) {
+    const auto* from = reinterpret_cast<const Uint8*>(pixels + x);
+    const auto* to = reinterpret_cast<const Uint8*>(pixels + x + neighbour);
     for (std::size_t i = 0; i < kChannels; ++i) *result++ = Blend(from[i], to[i], *fractions++);
   }
 }
@@ -33,6 +35,7 @@ void BlendDown(const std::int16_t* upper, const std::int16_t* lower, std::int16_
 }  // namespace
 
 constinit const ZoomRows kPlainZoomRows = {
+    .prepare = nullptr,
     .pick8 = Pick<Uint8>,
     .pick32 = Pick<Uint32>,
     .blend_across = BlendAcross,

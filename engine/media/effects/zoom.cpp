@@ -51,19 +51,27 @@ auto PickOf(const ZoomRows& rows) {
   }
 }
 
+/// The columns that the `width` pixels of each row of the result are made from.
+ColumnPlan PlanColumns(const ZoomRows& rows, const Axis& across, int width, int source_width,
+                       int pixel_size, int neighbour) {
+  ColumnPlan plan;
+  plan.neighbour = neighbour;
+  for (int x = 0; x < width; ++x) plan.columns.push_back(across.Pixel(x));
+  if (rows.prepare) rows.prepare(plan, source_width, pixel_size);
+  return plan;
+}
+
 template <class Pixel>
 void ZoomNearest(const ZoomRows& rows, View<Pixel> source, View<Pixel> result, const Axis& across,
                  const Axis& down) {
-  std::vector<int> columns(static_cast<std::size_t>(result.width));
-  std::ranges::generate(columns, [&, x = 0]() mutable { return across.Pixel(x++); });
-
+  const ColumnPlan plan = PlanColumns(rows, across, result.width, source.width, sizeof(Pixel), 0);
   const auto pick = PickOf<Pixel>(rows);
   for (int y = 0; y < result.height; ++y) {
     if (y > 0 && down.Pixel(y) == down.Pixel(y - 1)) {
       std::copy_n(result[y - 1], result.width, result[y]);
       continue;
     }
-    pick(source[down.Pixel(y)], columns, result[y]);
+    pick(source.Row(down.Pixel(y)), plan, result[y]);
   }
 }
 
@@ -74,9 +82,10 @@ using Channels = std::vector<std::int16_t>;
 class BilinearZoom {
  public:
   BilinearZoom(const ZoomRows& rows, View<Uint32> source, const Axis& across, int width)
-      : rows_(rows), source_(source), right_(across.Neighbour()) {
+      : rows_(rows),
+        source_(source),
+        plan_(PlanColumns(rows, across, width, source.width, sizeof(Uint32), across.Neighbour())) {
     for (int x = 0; x < width; ++x) {
-      columns_.push_back(across.Pixel(x));
       fractions_.insert(fractions_.end(), kChannels, static_cast<std::int16_t>(across.Position(x)));
     }
     upper_.channels.resize(fractions_.size());
@@ -88,7 +97,7 @@ class BilinearZoom {
     Filter(down.Pixel(y), upper_);
     Filter(down.NextPixel(y), lower_);
     rows_.blend_down(upper_.channels.data(), lower_.channels.data(),
-                     static_cast<std::int16_t>(down.Position(y)), columns_.size(), result);
+                     static_cast<std::int16_t>(down.Position(y)), plan_.columns.size(), result);
   }
 
  private:
@@ -99,14 +108,12 @@ class BilinearZoom {
 
   void Filter(int y, FilteredRow& row) {
     if (std::exchange(row.y, y) == y) return;
-    const Uint32* pixels = source_[y];
-    rows_.blend_across(pixels, pixels + right_, columns_, fractions_.data(), row.channels.data());
+    rows_.blend_across(source_.Row(y), plan_, fractions_.data(), row.channels.data());
   }
 
   const ZoomRows& rows_;
   View<Uint32> source_;
-  int right_;  ///< From a column to the one that it is filtered with.
-  std::vector<int> columns_;
+  ColumnPlan plan_;
   Channels fractions_;
   FilteredRow upper_;
   FilteredRow lower_;
@@ -145,15 +152,23 @@ int ZoomPixels32(const ZoomRows& rows, const SDL_Surface& source, const SDL_Rect
 
 }  // namespace qlm
 
+namespace {
+
+const qlm::ZoomRows& FastestRows() {
+  static const qlm::ZoomRows& rows = *qlm::ZoomRowsOfThisProcessor().back();
+  return rows;
+}
+
+}  // namespace
+
 int Quillmar_IScreenFX::ZoomSurface32(const SDL_Surface* source, const SDL_Rect* from,
                                       SDL_Surface* target, const SDL_Rect* to, int flip_x,
                                       int flip_y, int smooth) {
-  return qlm::ZoomPixels32(qlm::FastZoomRows(), *source, *from, *target, *to, flip_x, flip_y,
-                           smooth);
+  return qlm::ZoomPixels32(FastestRows(), *source, *from, *target, *to, flip_x, flip_y, smooth);
 }
 
 int Quillmar_IScreenFX::ZoomSurface8(const SDL_Surface* source, const SDL_Rect* from,
                                      SDL_Surface* target, const SDL_Rect* to, int flip_x,
                                      int flip_y) {
-  return qlm::ZoomPixels8(qlm::FastZoomRows(), *source, *from, *target, *to, flip_x, flip_y);
+  return qlm::ZoomPixels8(FastestRows(), *source, *from, *target, *to, flip_x, flip_y);
 }

@@ -206,20 +206,25 @@ TEST(ZoomLoops, GiveThePlainLoopsBytes) {
     const Pixels source(random, source_width, source_height, depth, pitch(source_width, depth));
     const int target_width = number(1, to.x + to.w + 5);
     const int target_height = number(1, to.y + to.h + 5);
-    Pixels plain(random, target_width, target_height, depth, pitch(target_width, depth));
-    Pixels fast = plain;
+    const Pixels target(random, target_width, target_height, depth, pitch(target_width, depth));
 
-    const auto zoom = [&](const ZoomRows& rows, Pixels& target) {
-      return depth == 8
-                 ? ZoomPixels8(rows, source.surface(), from, target.surface(), to, flip_x, flip_y)
-                 : ZoomPixels32(rows, source.surface(), from, target.surface(), to, flip_x, flip_y,
-                                smooth);
+    const auto zoom = [&](const ZoomRows& rows) {
+      Pixels result = target;
+      const int status = depth == 8 ? ZoomPixels8(rows, source.surface(), from, result.surface(),
+                                                  to, flip_x, flip_y)
+                                    : ZoomPixels32(rows, source.surface(), from, result.surface(),
+                                                   to, flip_x, flip_y, smooth);
+      EXPECT_EQ(status, 0);
+      return result.bytes();
     };
-    ASSERT_EQ(zoom(kPlainZoomRows, plain), 0);
-    ASSERT_EQ(zoom(FastZoomRows(), fast), 0);
-    ASSERT_EQ(plain.bytes(), fast.bytes())
-        << "round " << round << ": " << depth << " bits" << (smooth ? ", smooth" : "") << ", "
-        << from.w << "x" << from.h << " to " << to.w << "x" << to.h;
+    const std::vector<Uint8> expected = zoom(kPlainZoomRows);
+    const auto all_rows = ZoomRowsOfThisProcessor();
+    for (std::size_t rows = 1; rows < all_rows.size(); ++rows) {
+      ASSERT_EQ(zoom(*all_rows[rows]), expected)
+          << "round " << round << ", loops " << rows << ": " << depth << " bits"
+          << (smooth ? ", smooth" : "") << ", " << from.w << "x" << from.h << " to " << to.w << "x"
+          << to.h;
+    }
   }
 }
 

@@ -4,6 +4,9 @@
 
 namespace qlm {
 
-const ZoomRows& FastZoomRows() { return kPlainZoomRows; }
+std::span<const ZoomRows* const> ZoomRowsOfThisProcessor() {
+  static constexpr const ZoomRows* kRows[] = {&kPlainZoomRows};
+  return kRows;
+}
 
 }  // namespace qlm

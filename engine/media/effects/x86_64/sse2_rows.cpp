@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "media/effects/kernel.h"
-#include "media/effects/zoom_rows.h"
+#include "media/effects/x86_64/vector_rows.h"
 
 namespace qlm {
 namespace {
@@ -37,7 +37,9 @@ __m128i Gathered(const Uint8* row, const int* columns, std::index_sequence<kWord
   return bytes;
 }
 
-void Pick8(const Uint8* row, std::span<const int> columns, Uint8* result) {
+void Pick8(std::span<const Uint8> pixels, const ColumnPlan& plan, Uint8* result) {
+  const std::span<const int> columns = plan.columns;
+  const Uint8* row = pixels.data();
   const int* x = columns.data();
   std::size_t i = 0;
   for (; i + kPixels8 <= columns.size(); i += kPixels8) {
@@ -46,7 +48,9 @@ void Pick8(const Uint8* row, std::span<const int> columns, Uint8* result) {
   for (; i < columns.size(); ++i) result[i] = row[x[i]];
 }
 
-void Pick32(const Uint32* row, std::span<const int> columns, Uint32* result) {
+void Pick32(std::span<const Uint32> pixels, const ColumnPlan& plan, Uint32* result) {
+  const std::span<const int> columns = plan.columns;
+  const Uint32* row = pixels.data();
   const int* x = columns.data();
   std::size_t i = 0;
   for (; i + kPixels32 <= columns.size(); i += kPixels32) {
@@ -72,24 +76,39 @@ __m128i Blend(__m128i from, __m128i to, __m128i fraction) {
 
 __m128i LoadHalf(const void* from) { return _mm_loadl_epi64(static_cast<const __m128i*>(from)); }
 
+/// The 8 bytes at `first` in the lower half and those at `second` in the upper one.
+__m128i LoadHalves(const void* first, const void* second) {
+  const __m128 lower = _mm_castsi128_ps(LoadHalf(first));
+  return _mm_castps_si128(_mm_loadh_pi(lower, static_cast<const __m64*>(second)));
+}
+
 /// Where each pixel's neighbour is the pixel after it (or, `mirrored`, before it), one load
 /// fetches both.
 template <bool kMirrored>
-void BlendNeighbours(const Uint32* left, std::span<const int> columns,
-                     const std::int16_t* fractions, std::int16_t* result) {
-  const Uint32* pairs = kMirrored ? left - 1 : left;
+void BlendNeighbours(const Uint32* row, std::span<const int> columns, const std::int16_t* fractions,
+                     std::int16_t* result) {
   const int* x = columns.data();
+  const auto pairs = [&](std::size_t i) { return row + (kMirrored ? x[i] - 1 : x[i]); };
+  const auto blend = [&](std::size_t i, const std::int16_t* fraction) {
+    // Two pairs of pixels, reordered as the first of each pair and then the second of each.
+    const __m128i both =
+        _mm_shuffle_epi32(LoadHalves(pairs(i), pairs(i + 1)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i earlier = _mm_unpacklo_epi8(both, _mm_setzero_si128());
+    const __m128i later = _mm_unpackhi_epi8(both, _mm_setzero_si128());
+    return kMirrored ? Blend(later, earlier, Load(fraction))
+                     : Blend(earlier, later, Load(fraction));
+  };
   std::size_t i = 0;
-  for (; i + 2 <= columns.size(); i += 2, fractions += kWords, result += kWords) {
-    const __m128i first = Widened(LoadHalf(pairs + x[i]));
-    const __m128i second = Widened(LoadHalf(pairs + x[i + 1]));
-    const __m128i earlier = _mm_unpacklo_epi64(first, second);
-    const __m128i later = _mm_unpackhi_epi64(first, second);
-    Store(result, kMirrored ? Blend(later, earlier, Load(fractions))
-                            : Blend(earlier, later, Load(fractions)));
+  for (; i + 4 <= columns.size(); i += 4, fractions += 2 * kWords, result += 2 * kWords) {
+    Store(result, blend(i, fractions));
+    Store(result + kWords, blend(i + 2, fractions + kWords));
+  }
+  if (i + 2 <= columns.size()) {
+    Store(result, blend(i, fractions));
+    i += 2, fractions += kWords, result += kWords;
   }
   if (i < columns.size()) {
-    const __m128i both = Widened(LoadHalf(pairs + x[i]));
+    const __m128i both = Widened(LoadHalf(pairs(i)));
     const __m128i after = _mm_unpackhi_epi64(both, both);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(result),
                      kMirrored ? Blend(after, both, LoadHalf(fractions))
@@ -97,52 +116,65 @@ void BlendNeighbours(const Uint32* left, std::span<const int> columns,
   }
 }
 
-void BlendAcross(const Uint32* left, const Uint32* right, std::span<const int> columns,
+void BlendAcross(std::span<const Uint32> pixels, const ColumnPlan& plan,
                  const std::int16_t* fractions, std::int16_t* result) {
-  if (right == left + 1) return BlendNeighbours<false>(left, columns, fractions, result);
-  if (right == left - 1) return BlendNeighbours<true>(left, columns, fractions, result);
+  const std::span<const int> columns = plan.columns;
+  const int neighbour = plan.neighbour;
+  const Uint32* row = pixels.data();
+  if (neighbour == 1) return BlendNeighbours<false>(row, columns, fractions, result);
+  if (neighbour == -1) return BlendNeighbours<true>(row, columns, fractions, result);
+  // Blended with itself, a pixel stays as it is.
   const int* x = columns.data();
   std::size_t i = 0;
-  for (; i + 2 <= columns.size(); i += 2, fractions += kWords, result += kWords) {
-    Store(result, Blend(Widened(PairIn(left, x[i], x[i + 1])),
-                        Widened(PairIn(right, x[i], x[i + 1])), Load(fractions)));
+  for (; i + 2 <= columns.size(); i += 2, result += kWords) {
+    Store(result, Widened(PairIn(row, x[i], x[i + 1])));
   }
   if (i < columns.size()) {
-    _mm_storel_epi64(
-        reinterpret_cast<__m128i*>(result),
-        Blend(Widened(PixelIn(left, x[i])), Widened(PixelIn(right, x[i])), LoadHalf(fractions)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(result), Widened(PixelIn(row, x[i])));
   }
 }
 
-void BlendDown(const std::int16_t* upper, const std::int16_t* lower, std::int16_t fraction,
+/// BlendDown for fractions of one sign: those of the lower half measure from the upper row, the
+/// others back from the lower one.
+template <bool kBack>
+void BlendRows(const std::int16_t* upper, const std::int16_t* lower, __m128i fraction,
                std::size_t pixels, Uint32* result) {
-  // As Blend measures, from the upper row or back from the lower one.
-  const std::int16_t* from = fraction < 0 ? lower : upper;
-  const __m128i by = _mm_set1_epi16(fraction);
   const auto blend = [&](std::size_t at, auto load) {
-    return _mm_add_epi16(load(from + at),
-                         PartOf(_mm_sub_epi16(load(lower + at), load(upper + at)), by));
+    const __m128i from = load(upper + at);
+    const __m128i to = load(lower + at);
+    return _mm_add_epi16(kBack ? to : from, PartOf(_mm_sub_epi16(to, from), fraction));
   };
-  std::size_t i = 0;
-  for (; i + kPixels32 <= pixels; i += kPixels32) {
+  const auto four = [&](std::size_t i) {
     const std::size_t at = i * kChannels;
     Store(result + i, _mm_packus_epi16(blend(at, Load), blend(at + kWords, Load)));
+  };
+  std::size_t i = 0;
+  for (; i + 2 * kPixels32 <= pixels; i += 2 * kPixels32) {
+    four(i);
+    four(i + kPixels32);
   }
+  for (; i + kPixels32 <= pixels; i += kPixels32) four(i);
   for (; i < pixels; ++i) {
     const __m128i one = blend(i * kChannels, LoadHalf);
     result[i] = static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(one, one)));
   }
 }
 
+void BlendDown(const std::int16_t* upper, const std::int16_t* lower, std::int16_t fraction,
+               std::size_t pixels, Uint32* result) {
+  const __m128i by = _mm_set1_epi16(fraction);
+  if (fraction < 0) return BlendRows<true>(upper, lower, by, pixels, result);
+  BlendRows<false>(upper, lower, by, pixels, result);
+}
+
+}  // namespace
+
 constinit const ZoomRows kSse2ZoomRows = {
+    .prepare = nullptr,
     .pick8 = Pick8,
     .pick32 = Pick32,
     .blend_across = BlendAcross,
     .blend_down = BlendDown,
 };
-
-}  // namespace
-
-const ZoomRows& FastZoomRows() { return kSse2ZoomRows; }
 
 }  // namespace qlm
