@@ -23,9 +23,8 @@ class Axis {
   int Pixel(int index) const { return Place(Position(index) >> kFractionBits); }
   int NextPixel(int index) const { return Place((Position(index) >> kFractionBits) + 1); }
 
-  /// NextPixel less Pixel, which is the same for every index below `scaled` when the reach is
-  /// shorter than the length, as it is for filtering: then every Pixel but the last has one after
-  /// it.
+  /// NextPixel less Pixel. For filtering, whose reach stops a pixel short of the length, every
+  /// index below `scaled` has its Pixel before the last one, so that this holds for all of them.
   int Neighbour() const {
     if (last_ == 0) return 0;
     return flipped_ ? -1 : 1;
@@ -56,6 +55,7 @@ ColumnPlan PlanColumns(const ZoomRows& rows, const Axis& across, int width, int 
                        int pixel_size, int neighbour) {
   ColumnPlan plan;
   plan.neighbour = neighbour;
+  plan.columns.reserve(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x) plan.columns.push_back(across.Pixel(x));
   if (rows.prepare) rows.prepare(plan, source_width, pixel_size);
   return plan;

@@ -15,7 +15,7 @@ namespace qlm {
 
 /// The source columns that each row of a result is made from, worked out once for all its rows.
 struct ColumnPlan {
-  std::vector<int> columns;  ///< One for each pixel of a row, in one order, up or down.
+  std::vector<int> columns;  ///< One for each pixel of a row.
   int neighbour = 0;  ///< From a column to the one that blend_across filters it with: -1, 0 or 1.
 
   // Filled by the loops that prepare plans: for each group of a register's worth of columns,

@@ -1,5 +1,5 @@
-// The scaling loops in AVX2 registers, for the processors that have them; only the functions marked
-// for AVX2 use it, so that nothing else here can run on a processor without it.
+// The scaling loops in AVX2 registers, for the processors that have them. Only the functions marked
+// for AVX2 are compiled for it: the rest of this file runs on any x86-64 processor.
 //
 // Where the result is at least about as large as the source, the pixels that a register's worth of
 // the result is made of lie close together in the source: one load of a register's width fetches
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
+#include <span>
 
 #include "media/effects/kernel.h"
 #include "media/effects/x86_64/vector_rows.h"
