@@ -195,8 +195,17 @@ TEST(ZoomLoops, GiveThePlainLoopsBytes) {
     const bool flip_y = number(0, 1);
     const SDL_Rect from = {static_cast<Sint16>(number(0, 5)), static_cast<Sint16>(number(0, 5)),
                            static_cast<Uint16>(side(70)), static_cast<Uint16>(side(70))};
+    // Near the same size, some groups of neighbouring pixels of the result lie further apart in
+    // the source than others.
     const auto scaled = [&](int length) {
-      return number(0, 4) == 0 ? 1 : number(1, 4 * length + 9);
+      switch (number(0, 4)) {
+        case 0:
+          return 1;
+        case 1:
+          return std::max(1, length - number(0, length / 10 + 1));
+        default:
+          return number(1, 4 * length + 9);
+      }
     };
     const SDL_Rect to = {static_cast<Sint16>(number(0, 5)), static_cast<Sint16>(number(0, 5)),
                          static_cast<Uint16>(scaled(from.w)), static_cast<Uint16>(scaled(from.h))};

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 
 #include "media/effects/kernel.h"
@@ -52,6 +53,11 @@ void Prepare(ColumnPlan& plan, int width, int pixel_size) {
       plan.places[first + i] = static_cast<Uint8>(columns[i] - start);
     }
   }
+  // Without windows, as where the result is smaller than the source, the SSE2 loops are faster.
+  if (std::ranges::count(plan.windows, -1) == std::ssize(plan.windows)) {
+    plan.windows.clear();
+    plan.places.clear();
+  }
 }
 
 [[gnu::target("avx2")]] __m128i PixelIn(const Uint32* row, int x) {
@@ -81,6 +87,7 @@ void Prepare(ColumnPlan& plan, int width, int pixel_size) {
 
 [[gnu::target("avx2")]] void Pick32(std::span<const Uint32> pixels, const ColumnPlan& plan,
                                     Uint32* result) {
+  if (plan.windows.empty()) return kSse2ZoomRows.pick32(pixels, plan, result);
   const Uint32* row = pixels.data();
   const int* x = plan.columns.data();
   std::size_t i = 0;
@@ -93,6 +100,7 @@ void Prepare(ColumnPlan& plan, int width, int pixel_size) {
 
 [[gnu::target("avx2")]] void Pick8(std::span<const Uint8> pixels, const ColumnPlan& plan,
                                    Uint8* result) {
+  if (plan.windows.empty()) return kSse2ZoomRows.pick8(pixels, plan, result);
   const Uint8* row = pixels.data();
   const int* x = plan.columns.data();
   std::size_t i = 0;
@@ -142,6 +150,7 @@ void Prepare(ColumnPlan& plan, int width, int pixel_size) {
 
 [[gnu::target("avx2")]] void BlendAcross(std::span<const Uint32> pixels, const ColumnPlan& plan,
                                          const std::int16_t* fractions, std::int16_t* result) {
+  if (plan.windows.empty()) return kSse2ZoomRows.blend_across(pixels, plan, fractions, result);
   const Uint32* row = pixels.data();
   const int neighbour = plan.neighbour;
   const int* x = plan.columns.data();
