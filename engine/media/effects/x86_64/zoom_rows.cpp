@@ -7,10 +7,10 @@
 namespace qlm {
 
 std::span<const ZoomRows* const> ZoomRowsOfThisProcessor() {
-  static const std::array kAll = {&kPlainZoomRows, &kSse2ZoomRows, &kAvx2ZoomRows};
-  // The system must save the wider registers too, which the compiler's test asks it.
-  static const std::size_t kUsable = __builtin_cpu_supports("avx2") ? 3 : 2;
-  return std::span(kAll).first(kUsable);
+  static constexpr std::array kAll = {&kPlainZoomRows, &kSse2ZoomRows, &kAvx2ZoomRows};
+  // The compiler's test also asks whether the system saves the wider registers.
+  static const std::size_t usable = __builtin_cpu_supports("avx2") ? kAll.size() : 2;
+  return std::span(kAll).first(usable);
 }
 
 }  // namespace qlm
