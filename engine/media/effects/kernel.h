@@ -37,18 +37,14 @@ struct View {
   }
 };
 
-/// (difference * fraction) >> 16, where difference * fraction fits in 32 bits.
-inline std::int16_t PartOf(std::int16_t difference, std::int16_t fraction) {
-  return static_cast<std::int16_t>(difference * fraction >> kFractionBits);
-}
-
 /// One channel, `fraction` of the way from `a` to `b`: a + ((b - a) * fraction >> 16).
 ///
 /// It stays within 16 bits, so that a loop of these compiles to the "multiply high" that every
 /// vector unit has. Read as signed, a fraction in the upper half measures the way back from `b`.
 inline std::int16_t Blend(std::int16_t a, std::int16_t b, std::int16_t fraction) {
-  return static_cast<std::int16_t>((fraction < 0 ? b : a) +
-                                   PartOf(static_cast<std::int16_t>(b - a), fraction));
+  const auto difference = static_cast<std::int16_t>(b - a);
+  const auto part = static_cast<std::int16_t>(difference * fraction >> kFractionBits);
+  return static_cast<std::int16_t>((fraction < 0 ? b : a) + part);
 }
 
 constexpr std::size_t kChannels = 4;

@@ -63,6 +63,7 @@ void Pick32(std::span<const Uint32> pixels, const ColumnPlan& plan, Uint32* resu
 /// The channels of the lower half's two pixels, each widened to 16 bits.
 __m128i Widened(__m128i pixels) { return _mm_unpacklo_epi8(pixels, _mm_setzero_si128()); }
 
+/// (difference * fraction) >> 16 in each lane, the part of Blend that the fraction measures.
 __m128i PartOf(__m128i difference, __m128i fraction) {
   return _mm_mulhi_epi16(difference, fraction);
 }
