@@ -21,7 +21,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // Of repeated runs only their median, as the ratios below give their spread.
     std::vector<Run> shown;
     std::ranges::copy_if(runs, std::back_inserter(shown), [](const Run& run) {
-      return run.repetitions <= 1 || run.aggregate_name == "median";
+      return run.repetitions <= 1 || run.aggregate_name == "median" || run.error_occurred;
     });
     if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     for (const Run& run : runs) {
@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
   std::vector<char*> arguments(argv, argv + argc);
   char repetitions[] = "--benchmark_repetitions=9";
   char interleaving[] = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
+  arguments.insert(arguments.begin() + std::min(argc, 1), {repetitions, interleaving});
   argc = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
   argv = arguments.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

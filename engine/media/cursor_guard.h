@@ -8,6 +8,9 @@ namespace qlm {
 /// Keeps the software cursor out of an area (null: the whole screen) while something is drawn.
 class CursorGuard {
  public:
+  /// Keeps the cursor out of nothing until Extend.
+  CursorGuard() : restored_(false) {}
+
   explicit CursorGuard(const SDL_Rect* area)
       : restored_(ICursor && ICursor->RestoreBackground(area)) {}
 

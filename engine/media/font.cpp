@@ -72,28 +72,19 @@ struct FontState {
     if (areas.to.w > 0) picture->Draw(areas.from, target, areas.to);
   }
 
-  /// Draws a line of text. The cursor is kept out of the whole line at once, rather than out of
-  /// each glyph's cell.
+  /// Draws a line of text. The cursor steps aside for the first glyph that it would cover, and
+  /// comes back once, after the last.
   void DrawLine(std::string_view text, SDL_Surface& target, std::int64_t x, int y,
                 const SDL_Rect* clip) const {
-    std::int64_t left = x;
-    std::int64_t right = x;
-    for (std::int64_t pen = x; const char character : text) {
-      const Stroke& stroke = StrokeOf(character);
-      if (stroke.drawn) {
-        left = std::min(left, pen + stroke.offset);
-        right = std::max(right, pen + stroke.offset + stroke.cell.w);
-      }
-      pen += stroke.advance;
-    }
-    const SDL_Rect line = MakeRect(left, y, right - left, picture->surface().h - 1);
-    const CursorGuard guard(&line);
-
+    CursorGuard guard;
     for (std::int64_t pen = x; const char character : text) {
       const Stroke& stroke = StrokeOf(character);
       if (stroke.drawn) {
         const BlitAreas areas = Place(stroke, pen, y, clip);
-        if (areas.to.w > 0) picture->Blit(areas.from, target, areas.to);
+        if (areas.to.w > 0) {
+          guard.Extend(areas.to);
+          picture->Blit(areas.from, target, areas.to);
+        }
       }
       pen += stroke.advance;
     }

@@ -137,6 +137,26 @@ TEST_F(Cursor, ComesBackOverARepaintedOrNewScreen) {
   }
 }
 
+TEST_F(Cursor, GivesWayToNoTextButTheGlyphsOverIt) {
+  Quillmar_CFont font;
+  ASSERT_EQ(font.Create(FontPicture(24).get()), 96);
+  ICursor->Select(ICursor->Create(arrow.get(), 0));
+  const int space = font.GetStringWidth(" ");
+  const int glyph = font.GetStringWidth("a");
+  MoveMouse(20, 1);
+  const SDL_Rect spot = {20, 1, 2, 2};
+  const std::pair<const char*, int> texts[] = {
+      {"", 21}, {"  ", 21}, {"a      a", 20 - glyph - 3 * space}};
+  for (const auto& [text, x] : texts) {
+    ICursor->Invalidate();
+    ICursor->Draw();
+    // What the game then paints under the cursor stays until the cursor gives way.
+    SDL_FillRect(Quillmar.screen, const_cast<SDL_Rect*>(&spot), Color(*Quillmar.screen, 'C'));
+    font.PutString(Quillmar.screen, x, 0, text);
+    EXPECT_EQ(Look(Quillmar.screen, spot), Rows(2, "CC")) << '"' << text << '"';
+  }
+}
+
 /// Plays the same random game twice, without and with a cursor.
 class CursorTrace : public EveryScreenTest {
  protected:

@@ -33,7 +33,7 @@ extern bool copy_through_avx;
 /// The largest copy whose source and target stay in the cache beside the rest of the program: a
 /// quarter of the largest cache that the processor describes, so that both take at most half, or
 /// 0 when it describes none. Storing past the cache only pays above it.
-extern std::size_t copy_stays_cached;
+extern std::size_t largest_cached_copy;
 #endif
 
 }  // namespace qlm

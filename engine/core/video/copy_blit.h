@@ -16,7 +16,7 @@
 #include "core/video/rect.h"
 
 namespace qlm {
-// The parts of the copy.
+// What the copy is made of.
 namespace copy_blit {
 
 inline bool IsPlainMemory(const SDL_Surface* surface) {

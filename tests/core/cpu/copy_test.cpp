@@ -59,11 +59,11 @@ TEST_P(CopyRoutine, CopiesExactlyAtAnyAlignmentAndDownOverItself) {
   // Through each kind of register that this processor has, and as if its cache were too small
   // to hold any of these copies.
   const bool widest = copy_through_avx;
-  const std::size_t cached = copy_stays_cached;
+  const std::size_t cached = largest_cached_copy;
   for (const auto& [avx, stays_cached] :
        {std::pair{false, cached}, {widest, cached}, {widest, 0}}) {
     copy_through_avx = avx;
-    copy_stays_cached = stays_cached;
+    largest_cached_copy = stays_cached;
     SCOPED_TRACE(testing::Message()
                  << (avx ? "AVX" : "SSE2") << ", " << stays_cached << " bytes stay cached");
 #endif
@@ -78,7 +78,7 @@ TEST_P(CopyRoutine, CopiesExactlyAtAnyAlignmentAndDownOverItself) {
 #if defined(__x86_64__)
   }
   copy_through_avx = widest;
-  copy_stays_cached = cached;
+  largest_cached_copy = cached;
 #endif
 }
 

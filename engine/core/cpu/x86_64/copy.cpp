@@ -1,6 +1,6 @@
 // Every routine moves its blocks through AVX registers where the processor and the system have
-// them, and through SSE2's, which all x86-64 processors have, elsewhere. Only the wider stores keep
-// pace with the C library's copy: a processor stores one register a cycle, whatever its width.
+// them, and through SSE2's, which all x86-64 processors have, elsewhere. Through SSE2's alone they
+// fall behind the C library's copy, which stores 32 bytes at a time.
 
 #include "core/cpu/copy.h"
 
@@ -201,7 +201,7 @@ void* CopyK7Through(void* to, const void* from, size_t size) {
   Copy<kRegisters> copy(to, from, size);
   if (size >= kCacheLine && (size <= kAlignUpTo || size > kCacheSize)) copy.AlignTarget();
   // Storing past the cache only pays for a copy that would push other data out of it.
-  if (copy.left() < kCacheSize || copy.left() <= copy_stays_cached) {
+  if (copy.left() < kCacheSize || copy.left() <= largest_cached_copy) {
     copy.template Finish<Plan{.prefetch = {kPrefetchDistance}}>();
     return to;
   }
@@ -218,7 +218,7 @@ void* CopyK7Through(void* to, const void* from, size_t size) {
 }  // namespace
 
 bool copy_through_avx = SystemHasAvx();
-size_t copy_stays_cached = LargestCache() / 4;
+size_t largest_cached_copy = LargestCache() / 4;
 
 void* CopyMMX1(void* to, const void* from, size_t size) {
   return CopyBy<Plan{.block = 32}>(to, from, size);
