@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace qlm {
@@ -73,6 +74,27 @@ void DraftFile::Create(std::string_view stem, std::string_view extension) {
     if (file_ || errno != EEXIST) return;
   }
 }
+
+NewFolders::NewFolders(std::string_view path) {
+  // A name that cannot be made leaves those after it to fail as well, and the save to report why.
+  for (std::size_t end = path.find_first_of(platform::kSeparators); end != std::string_view::npos;
+       end = path.find_first_of(platform::kSeparators, end + 1)) {
+    std::string folder(path.substr(0, end + 1));
+    if (platform::MakeFolder(folder)) made_.push_back(std::move(folder));
+  }
+}
+
+NewFolders::~NewFolders() {
+  const int reason = errno;  // The failed save's, which its caller has yet to report.
+  try {
+    while (!made_.empty() && platform::RemoveFolder(made_.back())) made_.pop_back();
+  } catch (const std::bad_alloc&) {
+    // The folders stay, as after Keep().
+  }
+  errno = reason;
+}
+
+void NewFolders::Keep() { made_.clear(); }
 
 bool SaveFile(std::string_view path, Bytes bytes) {
   const std::optional<std::string> target = platform::FollowLinks(path);

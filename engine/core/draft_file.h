@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bytes.h"
 #include "core/platform/files.h"
@@ -46,6 +47,20 @@ class DraftFile {
   platform::File file_;
   std::string path_;
   std::string target_;
+};
+
+/// Makes the missing folders on the way to `path` (every name before its last separator) and
+/// removes those it made again, deepest first and only while empty, unless Keep() is called.
+class NewFolders {
+ public:
+  explicit NewFolders(std::string_view path);
+  NewFolders(const NewFolders&) = delete;
+  NewFolders& operator=(const NewFolders&) = delete;
+  ~NewFolders();
+  void Keep();
+
+ private:
+  std::vector<std::string> made_;  ///< In the order they were made.
 };
 
 /// Makes `bytes` all of the file that `path` leads to through symbolic links, and creates it when

@@ -1,6 +1,8 @@
 // Where the engine's saves of whole files land: plain XML documents, the configuration document and
 // the console's text.
 
+#include "core/draft_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -256,6 +258,46 @@ TEST_F(Saving, AFailedWriteInPlaceLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadFile("b.txt"), saved.value_or("(not saved)"));
     EXPECT_TRUE(fs::equivalent("a.txt", "b.txt"));
     EXPECT_EQ(ListFiles(), (std::set<std::string>{"a.txt", "b.txt"}));
+  }
+}
+
+TEST(NewFolders, RemovesTheFoldersThatItMadeWhileTheyAreEmpty) {
+  struct Case {
+    const char* what;
+    const char* path;
+    void (*before)();  ///< What is there at first.
+    void (*during)();  ///< What another writer adds while the folders are there.
+    bool keep;
+    std::set<std::string> files;
+  };
+  const auto nothing = [] {};
+  const Case cases[] = {
+      {"new folders", "a/b/c/file.txt", nothing, nothing, false, {}},
+      {"new folders, kept", "a\\b/c\\file.txt", nothing, nothing, true, {"a", "a/b", "a/b/c"}},
+      {"a folder that was there",
+       "a/b/file.txt",
+       [] { fs::create_directory("a"); },
+       nothing,
+       false,
+       {"a"}},
+      {"a file put into one",
+       "a/b/c/file.txt",
+       nothing,
+       [] { WriteFile("a/b/x", ""); },
+       false,
+       {"a", "a/b", "a/b/x"}},
+      {"no folder at all", "file.txt", nothing, nothing, true, {}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    const ScratchFolder folder;
+    each.before();
+    {
+      NewFolders folders(each.path);
+      each.during();
+      if (each.keep) folders.Keep();
+    }
+    EXPECT_EQ(ListFiles(), each.files);
   }
 }
 

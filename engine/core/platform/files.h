@@ -29,6 +29,12 @@ bool Exists(std::string_view path);
 /// Creates one folder, unless it exists.
 bool EnsureFolder(std::string_view path);
 
+/// Creates one folder. Fails with EEXIST when the name is taken.
+bool MakeFolder(std::string_view path);
+
+/// Removes a folder, only while it is empty.
+bool RemoveFolder(std::string_view path);
+
 /// Gives a file the name `to`, in one step with removing the file that had it.
 bool Rename(std::string_view from, std::string_view to);
 

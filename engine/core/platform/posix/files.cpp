@@ -81,6 +81,10 @@ bool EnsureFolder(std::string_view path) {
          (::stat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
 }
 
+bool MakeFolder(std::string_view path) { return ::mkdir(NativePath(path).c_str(), 0777) == 0; }
+
+bool RemoveFolder(std::string_view path) { return ::rmdir(NativePath(path).c_str()) == 0; }
+
 bool Rename(std::string_view from, std::string_view to) {
   return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }

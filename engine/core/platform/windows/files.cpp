@@ -47,6 +47,7 @@ void SetErrnoFromSystem(DWORD error = GetLastError()) {
       {ERROR_SHARING_VIOLATION, EACCES}, {ERROR_ALREADY_EXISTS, EEXIST},
       {ERROR_FILE_EXISTS, EEXIST},       {ERROR_NOT_SAME_DEVICE, EXDEV},
       {ERROR_DISK_FULL, ENOSPC},         {ERROR_HANDLE_DISK_FULL, ENOSPC},
+      {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
   };
   const auto* found = std::ranges::find(kReasons, error, &Reason::first);
   errno = found != std::end(kReasons) ? found->second : EIO;
@@ -98,6 +99,18 @@ bool EnsureFolder(std::string_view path) {
   const DWORD error = GetLastError();
   if (IsFolder(native)) return true;
   SetErrnoFromSystem(error);
+  return false;
+}
+
+bool MakeFolder(std::string_view path) {
+  if (CreateDirectoryA(NativePath(path).c_str(), nullptr)) return true;
+  SetErrnoFromSystem();
+  return false;
+}
+
+bool RemoveFolder(std::string_view path) {
+  if (RemoveDirectoryA(NativePath(path).c_str())) return true;
+  SetErrnoFromSystem();
   return false;
 }
 
