@@ -27,8 +27,28 @@ void LogError(const char* operation, int handle, const char* reason) {
 }
 
 std::string NotWritten() {
+  if (errno == EWOULDBLOCK) return kStaysLocked;
+  if (errno == EBADMSG) return kCorrupted;
   return std::string("datablock could not be written (") + std::strerror(errno) + ").";
 }
+
+/// Holds a package's exclusive lock for one operation, and then lets go of it, unless changes
+/// wait to be sealed under it. Without a package there is nothing to hold.
+class Claim {
+ public:
+  explicit Claim(Package* package) : package_(package), held_(!package || package->Claim()) {}
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  ~Claim() {
+    if (package_) package_->Unclaim();
+  }
+
+  explicit operator bool() const { return held_; }
+
+ private:
+  Package* package_;
+  bool held_;
+};
 
 /// A field that lacks its terminator gives an id that does not fit.
 BlockId IdOf(const sDataBlock& record) {
@@ -126,6 +146,10 @@ int Store(PackageManager& manager, int handle, sDataBlock& record, const char* o
     return refuse("data is missing or too large.");
   }
 
+  // From the search on, or another program could add the same block meanwhile.
+  const Claim claim(package);
+  if (!claim) return refuse(NotWritten().c_str());
+
   const bool replaces_itself = old_type && id.type == old_type;
   if (!replaces_itself && FindById(manager, handle, id).result == kBlockFound) {
     ILogSystem.Msg(kLogInfo, " . [IStuffDPF->AddData(%d,'%s')] Info: block already exists.\n",
@@ -143,7 +167,9 @@ int Store(PackageManager& manager, int handle, sDataBlock& record, const char* o
   const auto stored = Pack(AsBytes({record.data, record.size}), mode);
   if (!stored) return refuse("UCL failed to compress the data block.");
   const BlockHeader header{id, mode, record.size, static_cast<std::uint32_t>(stored->size())};
-  if (!package->Append(header, *stored, *replaced)) {
+  // The engine's own saves are sealed at once; a game's changes at its last Close.
+  if (!(old_type ? package->Commit(header, *stored, *replaced)
+                 : package->Append(header, *stored, *replaced))) {
     return refuse(NotWritten().c_str());
   }
   record.mode = header.mode;
@@ -242,12 +268,19 @@ int Quillmar_IStuffDPF::Delete(int handle, const sDataBlock* block) try {
     LogError("Delete", handle, kNameTooLong);
     return 0;
   }
+  Package* package = PackageOf(*state_, handle);
+  // A protected package ends in the warning below, as no block of it can be found.
+  const Claim claim(package && !package->is_protected() ? package : nullptr);
+  if (!claim) {
+    LogError("Delete", handle, NotWritten().c_str());
+    return 0;
+  }
   const Finding found = FindById(*state_, handle, id);
   if (found.result != kBlockFound) {
     ILogSystem.Msg(kLogWarning, " . [IStuffDPF->Delete(%d)] Warning: %s\n", handle, kNotFound);
     return 0;
   }
-  if (PackageOf(*state_, handle)->Delete(found.block)) return 1;
+  if (package->Delete(found.block)) return 1;
   LogError("Delete", handle, NotWritten().c_str());
   return 0;
 } catch (const std::bad_alloc&) {

@@ -40,6 +40,18 @@ void MarkDeleted(BlockHeaderBytes& header) {
   ByteWriter(std::span(header).subspan(kNameSize)).Text("DELETED", kTypeSize);
 }
 
+MarkedBytes MarkedPart(const BlockHeaderBytes& header) {
+  MarkedBytes part;
+  std::copy_n(header.begin(), 2, part.begin());
+  std::copy_n(&header[kNameSize], kTypeSize, part.begin() + 2);
+  return part;
+}
+
+void PutMarkedPart(BlockHeaderBytes& header, const MarkedBytes& part) {
+  std::copy_n(part.begin(), 2, header.begin());
+  std::copy_n(part.begin() + 2, kTypeSize, &header[kNameSize]);
+}
+
 Bytes PaddingAfter(std::uint32_t stored_size) {
   static constexpr std::array<std::byte, kAlignment> kZeros{};
   return Bytes(kZeros).first((kAlignment - stored_size % kAlignment) % kAlignment);

@@ -49,6 +49,11 @@ BlockHeaderBytes EncodeBlockHeader(const BlockHeader& header);
 /// Changes the name and the type into those of a deleted block, and nothing else.
 void MarkDeleted(BlockHeaderBytes& header);
 
+/// The bytes of a block header that MarkDeleted may change: the name's first two, then the type.
+using MarkedBytes = std::array<std::byte, 2 + kTypeSize>;
+MarkedBytes MarkedPart(const BlockHeaderBytes& header);
+void PutMarkedPart(BlockHeaderBytes& header, const MarkedBytes& part);
+
 /// The zeros that follow `stored_size` bytes of data, up to a multiple of 8.
 Bytes PaddingAfter(std::uint32_t stored_size);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/crc32.h"
 #include "core/package/blowfish.h"
 
 namespace qlm {
@@ -17,6 +18,32 @@ constexpr std::size_t kFillerOffset = 100;
 constexpr std::size_t kFillerSize = 410;
 
 constexpr std::size_t kCipherBlock = 8;
+
+// A note is written in half bytes, since filler holds no byte above 254, and it begins with a tag
+// and ends with its CRC, so that filler is not taken for a note.
+constexpr std::array<std::byte, 4> kNoteTag = {std::byte{'Q'}, std::byte{'L'}, std::byte{'D'},
+                                               std::byte{'N'}};
+constexpr std::size_t kNotePayload = 8 + sizeof(MarkedBytes);
+constexpr std::size_t kNoteSize = kNoteTag.size() + 2 * (kNotePayload + 4);
+
+std::byte DrawFiller() { return static_cast<std::byte>(std::rand() % 255); }
+
+void WriteHalfBytes(Bytes bytes, std::span<std::byte> out) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    out[2 * i] = bytes[i] >> 4;
+    out[2 * i + 1] = bytes[i] & std::byte{0x0F};
+  }
+}
+
+/// Empty when some half byte is not one.
+std::optional<std::array<std::byte, kNotePayload + 4>> ReadHalfBytes(Bytes in) {
+  std::array<std::byte, kNotePayload + 4> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (((in[2 * i] | in[2 * i + 1]) & std::byte{0xF0}) != std::byte{0}) return std::nullopt;
+    bytes[i] = in[2 * i] << 4 | in[2 * i + 1];
+  }
+  return bytes;
+}
 
 using Key = std::array<std::uint8_t, 16>;
 
@@ -43,8 +70,7 @@ PackageHeader::PackageHeader(std::string_view maker, std::string_view creation_d
   ByteWriter out(stored_);
   out.Text(maker, kMakerSize);
   out.Text(creation_date, kDateSize);
-  std::ranges::generate(std::span(stored_).subspan(kFillerOffset, kFillerSize),
-                        [] { return static_cast<std::byte>(std::rand() % 255); });
+  std::ranges::generate(std::span(stored_).subspan(kFillerOffset, kFillerSize), DrawFiller);
   Cipher().Encipher(stored_);
 }
 
@@ -57,6 +83,48 @@ void PackageHeader::Seal(std::string_view date, std::uint32_t crc) {
   Cipher().Decipher(plain);
   ByteWriter(plain.subspan(kUpdateDateOffset)).Text(date, kDateSize);
   ByteWriter(plain.subspan(kCrcOffset)).Uint32(crc);
+  Cipher().Encipher(plain);
+}
+
+std::optional<PackageHeader::DeletionNote> PackageHeader::Note() const {
+  Stored plain = stored_;
+  Cipher().Decipher(plain);
+  const Bytes note = Bytes(plain).subspan(kFillerOffset, kNoteSize);
+  if (!std::ranges::equal(note.first(kNoteTag.size()), kNoteTag)) return std::nullopt;
+  const auto bytes = ReadHalfBytes(note.subspan(kNoteTag.size()));
+  if (!bytes) return std::nullopt;
+  ByteReader in(*bytes);
+  const Bytes payload = in.Take(kNotePayload);
+  if (in.Uint32() != Crc32(payload)) return std::nullopt;
+
+  ByteReader fields(payload);
+  DeletionNote found;
+  found.header_offset = fields.Uint32();
+  found.header_offset |= std::uint64_t{fields.Uint32()} << 32;
+  std::ranges::copy(fields.TakeRest(), found.original.begin());
+  return found;
+}
+
+void PackageHeader::SetNote(const DeletionNote& note) {
+  std::array<std::byte, kNotePayload + 4> bytes{};
+  ByteWriter out(bytes);
+  out.Uint32(static_cast<std::uint32_t>(note.header_offset));
+  out.Uint32(static_cast<std::uint32_t>(note.header_offset >> 32));
+  std::ranges::copy(note.original, &bytes[8]);
+  ByteWriter(std::span(bytes).subspan(kNotePayload))
+      .Uint32(Crc32(Bytes(bytes).first(kNotePayload)));
+
+  const std::span<std::byte> plain = stored_;
+  Cipher().Decipher(plain);
+  std::ranges::copy(kNoteTag, &plain[kFillerOffset]);
+  WriteHalfBytes(bytes, plain.subspan(kFillerOffset + kNoteTag.size()));
+  Cipher().Encipher(plain);
+}
+
+void PackageHeader::ClearNote() {
+  const std::span<std::byte> plain = stored_;
+  Cipher().Decipher(plain);
+  std::ranges::generate(plain.subspan(kFillerOffset, kNoteSize), DrawFiller);
   Cipher().Encipher(plain);
 }
 

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/bytes.h"
+#include "core/package/format.h"
 
 namespace qlm {
 
@@ -29,6 +31,22 @@ class PackageHeader {
 
   /// Records a change of the package.
   void Seal(std::string_view date, std::uint32_t crc);
+
+  /// What a save notes in the filler, which no reader looks at, while it marks a block deleted:
+  /// should it be killed before the next seal, the package can still be mended.
+  struct DeletionNote {
+    std::uint64_t header_offset = 0;  ///< Of the block header that is being marked.
+    MarkedBytes original{};           ///< What stood in that header where the mark goes.
+
+    bool operator==(const DeletionNote&) const = default;
+  };
+
+  /// The note, when the filler holds one.
+  std::optional<DeletionNote> Note() const;
+  void SetNote(const DeletionNote& note);
+
+  /// Draws new filler where a note stood.
+  void ClearNote();
 
  private:
   /// Reads one field, deciphering no more than that takes: it is done for every resource loaded.

@@ -4,6 +4,7 @@
 
 #include <Quillmar/Main.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +13,10 @@
 #include "core/draft_file.h"
 #include "core/internals.h"
 #include "core/log.h"
+#include "core/package/mending.h"
 #include "core/package/preamble.h"
 #include "core/package/version3.h"
+#include "core/platform/file_lock.h"
 
 namespace qlm {
 namespace {
@@ -21,6 +24,7 @@ namespace {
 using platform::File;
 
 constexpr std::size_t kMaxPathLength = 255;
+
 constexpr int kNotCreated = -1;
 
 /// Logs why `operation` failed. @return 0.
@@ -87,16 +91,39 @@ bool EnsureVersion4(const char* path, OpenedFile& opened) {
   return false;
 }
 
-/// Checks a version 4 file, unless a slot knows it, and gives it a handle.
+/// Makes a package that fails its check whole again, where a cut-short save explains the failure.
+bool MendOrRefuse(const char* path, OpenedFile& opened, bool fails_check) {
+  const auto corrupted = [&] { return Refuse("Open", path, kCorrupted); };
+  if (!opened.writable) return !fails_check || corrupted();
+  // Or nobody else could see the package until the game's Close.
+  if (!platform::LockFile(opened.file, platform::LockKind::kExclusive, kLockWait)) {
+    return !fails_check || Refuse("Open", path, kStaysLocked);
+  }
+  const Mending mending = Mend(opened.file);
+  if (mending == Mending::kDamaged) return corrupted();
+  if (mending != Mending::kWhole) LogMended(path, mending);
+  return true;
+}
+
+/// Checks a version 4 file under the shared lock, unless a slot knows it, and gives it a handle.
 int Register(PackageSlots& slots, const char* path, OpenedFile opened) {
-  const std::optional<PackageHeader> header = ReadHeader(opened.file);
-  const std::optional<std::uint64_t> length = opened.file.Length();
-  if (!header || !length) return Refuse("Open", path, "the given DPF is corrupted.");
+  // Its changes are under this process's exclusive lock already.
+  if (PackageSlot* own = slots.Changing(path)) return slots.Retain(*own);
+  if (!platform::LockFile(opened.file, platform::LockKind::kShared, kLockWait)) {
+    return Refuse("Open", path, kStaysLocked);
+  }
+  std::optional<PackageHeader> header = ReadHeader(opened.file);
+  std::optional<std::uint64_t> length = opened.file.Length();
+  if (!header || !length) return Refuse("Open", path, kCorrupted);
 
   PackageSlot* slot = slots.Knowing(path, *length);
   if (!slot) {
-    if (CalculateCRC(opened.file) != header->Crc()) {
-      return Refuse("Open", path, "the given DPF is corrupted.");
+    const bool fails_check = CalculateCRC(opened.file) != header->Crc();
+    if (fails_check || header->Note()) {
+      if (!MendOrRefuse(path, opened, fails_check)) return 0;
+      header = ReadHeader(opened.file);
+      length = opened.file.Length();
+      if (!header || !length) return Refuse("Open", path, kCorrupted);
     }
     slot = slots.Vacant();
     if (!slot) {
@@ -111,7 +138,8 @@ int Register(PackageSlots& slots, const char* path, OpenedFile opened) {
   return slots.Retain(*slot);
 }
 
-bool WriteEmptyPackage(const char* path) {
+/// @param locked_here Whether this process holds the package's exclusive lock already.
+bool WriteEmptyPackage(const char* path, bool locked_here) {
   const Preamble preamble = MakePreamble(0, Quillmar.GetMakerText());
   File file = File::Open(path, File::Access::kReadWrite);
   if (!file || file.Length() < preamble.size()) {
@@ -119,6 +147,9 @@ bool WriteEmptyPackage(const char* path) {
     return SaveFile(path, preamble);
   }
   // What may be a package is emptied in place, because a handle may have it open.
+  if (!locked_here && !platform::LockFile(file, platform::LockKind::kExclusive, kLockWait)) {
+    return false;
+  }
   Journal journal;
   if (journal.Overwrite(file, 0, preamble) && file.Truncate(preamble.size())) return true;
   journal.RollBack(file, 0);
@@ -184,8 +215,11 @@ int Quillmar_IStuffDPF::Create(const char* path) try {
   if (!path) path = "";
   if (!CheckLength("Create", path)) return kNotCreated;
   Quillmar.MakeDirectories(path);
-  if (!WriteEmptyPackage(path)) {
-    Refuse("Create", path, std::strerror(errno));
+  const bool locked_here = std::ranges::any_of(state_->slots, [&](const PackageSlot& slot) {
+    return slot.handle != 0 && slot.package->path() == path && slot.package->is_claimed();
+  });
+  if (!WriteEmptyPackage(path, locked_here)) {
+    Refuse("Create", path, errno == EWOULDBLOCK ? kStaysLocked : std::strerror(errno));
     return kNotCreated;
   }
   for (PackageSlot& slot : state_->slots) {

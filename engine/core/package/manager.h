@@ -20,6 +20,9 @@ struct PackageManager {
 constexpr char kNameTooLong[] =
     "name or type are too long. Maximum chars for name is 32 and 8 for type.";
 
+constexpr char kStaysLocked[] = "another program is changing the DPF and did not finish in time.";
+constexpr char kCorrupted[] = "the given DPF is corrupted.";
+
 inline bool FitsAsBlockName(std::string_view name) { return name.size() < kNameSize; }
 
 /// The public record for a header, without data.

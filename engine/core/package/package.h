@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,6 +15,9 @@
 
 namespace qlm {
 
+/// How long a change or a check waits for another program to let go of a package.
+constexpr std::chrono::milliseconds kLockWait{5000};
+
 /// A package that has passed its check. What is known of it outlasts its being open, so that
 /// opening it again costs next to nothing. A failed change leaves its reason in errno.
 class Package {
@@ -23,21 +27,34 @@ class Package {
   const std::string& path() const { return path_; }
   bool is_protected() const { return protected_; }
   bool is_writable() const { return writable_; }
+  bool is_claimed() const { return claimed_; }
 
   /// Whether this is the file at `path`, still with the length that was checked or produced.
   bool Is(std::string_view path, std::uint64_t length) const {
     return path_ == path && length_ == length;
   }
 
-  /// Goes on with a newly opened `file`, unless the present one has changes to seal.
+  /// Goes on with a newly opened `file`, which holds the shared lock of Open's check and lets go
+  /// of it, unless the present one has changes to seal.
   void Attach(platform::File file, const PackageHeader& header, bool writable);
+
+  /// Whether it has changes that are not sealed yet, under the exclusive lock.
+  bool HoldsChanges() const { return unsealed_.size() > 0; }
+
+  /// Takes the exclusive lock before a change, and makes sure that the package is whole: another
+  /// program may have changed it, or been killed while it did. Fails with EWOULDBLOCK when the
+  /// lock is not had in time, and EBADMSG when the package fails its check.
+  bool Claim();
+
+  /// Lets go of the exclusive lock, unless changes wait to be sealed under it.
+  void Unclaim();
 
   enum class Closing { kSealed, kUndone, kLeftUnsealed };
 
   /// Seals the changes, if any, and closes the file. Failing that, it tries to undo them.
   Closing Close();
 
-  /// Takes note that the file has been made an empty package.
+  /// Takes note that the file has been made an empty package, and lets go of its lock.
   void ForgetContent();
 
   Scan ScanFrom(std::uint64_t offset) const { return ScanForBlock(file_, offset); }
@@ -54,6 +71,11 @@ class Package {
 
   /// Appends a block and deletes those it `replaces`: all or nothing.
   bool Append(const BlockHeader& header, Bytes stored, std::span<const Block> replaces);
+
+  /// Append, sealed at once together with all earlier changes, so that the package on disk is
+  /// whole whatever its references. A kill at any moment leaves what Mend makes whole again, with
+  /// the old blocks or the new one.
+  bool Commit(const BlockHeader& header, Bytes stored, std::span<const Block> replaces);
 
   bool Delete(const Block& block);
 
@@ -77,6 +99,9 @@ class Package {
 
   bool Seal();
 
+  /// Writes the header anew, sealed over the file as it is, with or without a note.
+  bool WriteSeal(PackageHeader header, const PackageHeader::DeletionNote* note);
+
   std::string path_;
   std::uint64_t length_;
   BlockIndex index_;
@@ -85,6 +110,8 @@ class Package {
   platform::File file_;
   bool protected_ = false;
   bool writable_ = false;
+  bool claimed_ = false;  ///< Whether it holds the exclusive lock.
+  Fingerprint checked_;   ///< Of the file as last checked or sealed.
   Journal unsealed_;
 };
 

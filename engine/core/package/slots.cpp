@@ -16,6 +16,15 @@ PackageSlot* PackageSlots::Knowing(std::string_view path, std::uint64_t length) 
   return nullptr;
 }
 
+PackageSlot* PackageSlots::Changing(std::string_view path) {
+  for (PackageSlot& slot : slots_) {
+    if (slot.handle != 0 && slot.package->path() == path && slot.package->HoldsChanges()) {
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
 PackageSlot* PackageSlots::Vacant() {
   for (PackageSlot& slot : slots_) {
     if (!slot.package) return &slot;

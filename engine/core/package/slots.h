@@ -31,6 +31,9 @@ class PackageSlots {
   /// The slot, open or closed, that knows this file; or null.
   PackageSlot* Knowing(std::string_view path, std::uint64_t length);
 
+  /// The open slot of this path whose package has changes waiting to be sealed; or null.
+  PackageSlot* Changing(std::string_view path);
+
   /// A slot for another package: one never used, else each closed one in turn. Null when all are
   /// open.
   PackageSlot* Vacant();
