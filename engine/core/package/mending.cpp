@@ -68,10 +68,13 @@ bool StartsAsBlock(const platform::File& file, std::uint64_t offset) {
 
 /// Blocks that were appended, wholly or in part, after the header was sealed.
 Mending CutBack(platform::File& file, const PackageHeader& header) {
+  const std::optional<std::uint64_t> length = file.Length();
   std::optional<std::uint64_t> sealed_end;
   std::uint64_t end = kFirstBlockOffset;
   std::uint32_t crc = 0;
-  for (Scan scan = ScanForBlock(file, end); scan.outcome == Scan::kFound;
+  // A block that the file cannot hold is the one whose append was cut short.
+  for (Scan scan = ScanForBlock(file, end);
+       scan.outcome == Scan::kFound && length && scan.block.End() <= *length;
        scan = ScanForBlock(file, scan.block.DataEnd())) {
     if (crc == header.Crc()) sealed_end = end;
     const std::optional<std::uint32_t> next = CrcOfRange(file, end, scan.block.End(), crc);
