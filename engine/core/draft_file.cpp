@@ -1,6 +1,7 @@
 #include "core/draft_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -26,6 +27,56 @@ bool Overwrite(File& file, Bytes bytes) {
   return false;
 }
 
+constexpr int kMaxTries = 100;
+
+/// A draft of a save that stopped half-way is older than this, in seconds. Younger ones may not
+/// have been locked yet.
+constexpr int kAbandonedAfter = 10;
+
+/// Before the part of a draft's name that nobody can foresee: the target's name, as much of it as
+/// leaves room for the rest within the 255 bytes that a name may have.
+std::string DraftPrefix(std::string_view target_name) {
+  constexpr std::size_t kMaxTargetName = 200;
+  return std::string(".").append(target_name.substr(0, kMaxTargetName)).append(".qlm-");
+}
+
+constexpr std::string_view kDigits = "0123456789abcdef";
+constexpr std::size_t kRandomDigits = 16;
+
+std::string RandomDigits() {
+  std::uint64_t number = platform::RandomNumber();
+  std::string digits(kRandomDigits, '0');
+  for (char& digit : digits) {
+    digit = kDigits[number % kDigits.size()];
+    number /= kDigits.size();
+  }
+  return digits;
+}
+
+/// Removes the drafts in `folder` under names that start with `prefix` whose saves have ended.
+void RemoveAbandonedDrafts(const std::string& folder, const std::string& prefix) {
+  for (const std::string& name : platform::NamesInFolder(folder, prefix)) {
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (rest.size() == kRandomDigits && rest.find_first_not_of(kDigits) == std::string_view::npos) {
+      platform::RemoveIfAbandoned(folder + name, kAbandonedAfter);
+    }
+  }
+}
+
+enum class Saved { kYes, kNo, kInPlace };
+
+/// Saves `bytes` to `target`, which is `present` when it exists, by a draft renamed over it.
+/// `present` is closed on the way. Not saved when that failed for a reason that a write in place
+/// would meet as well.
+Saved SaveBeside(const std::string& target, File& present, Bytes bytes) {
+  DraftFile draft = DraftFile::Beside(target, present ? &present : nullptr);
+  const bool existed = static_cast<bool>(present);
+  if (!draft) return existed && IsDenied(errno) ? Saved::kInPlace : Saved::kNo;
+  present = {};  // Windows renames nothing over a file that is open.
+  if (draft.file().Write(0, bytes) && draft.Replace()) return Saved::kYes;
+  return existed && draft.refused() ? Saved::kInPlace : Saved::kNo;
+}
+
 }  // namespace
 
 DraftFile::DraftFile(std::string_view stem, std::string_view extension) { Create(stem, extension); }
@@ -44,9 +95,26 @@ DraftFile DraftFile::Beside(std::string target, const File* present) {
 DraftFile::DraftFile(Replacing, std::string target, const File* present)
     : target_(std::move(target)) {
   if (target_.empty()) return;
+  if (present) {
+    replaced_ = present->ReadAttributes();
+    if (!replaced_) return;
+  }
   // In the target's folder, because a file cannot be renamed into another file system.
-  Create(target_.substr(0, target_.find_last_of(platform::kSeparators) + 1) + "_qlmdraft", "");
-  if (file_ && present) file_.CopyPermissions(*present);
+  const std::size_t name = target_.find_last_of(platform::kSeparators) + 1;
+  const std::string folder = target_.substr(0, name);
+  const std::string prefix = DraftPrefix(std::string_view(target_).substr(name));
+  RemoveAbandonedDrafts(folder, prefix);
+  for (int tries = 0; tries < kMaxTries; ++tries) {
+    std::string path = platform::NativePath(folder + prefix + RandomDigits());
+    file_ = File::CreateNew(path, replaced_ ? &*replaced_ : nullptr);
+    if (file_) {
+      // Where the file system has no locks, a draft is taken for abandoned after a while.
+      file_.Lock();
+      path_ = std::move(path);
+      return;
+    }
+    if (errno != EEXIST) return;
+  }
 }
 
 DraftFile::~DraftFile() {
@@ -55,9 +123,20 @@ DraftFile::~DraftFile() {
 }
 
 bool DraftFile::Replace() {
+  refused_ = false;
   if (!file_.Commit()) return false;
+  // Only now that the bytes are all there may others have the permissions to read them.
+  const std::string folder = target_.substr(0, target_.find_last_of(platform::kSeparators) + 1);
+  if (replaced_ ? !file_.TakeAttributes(*replaced_) : !file_.TakeDefaultAttributes(folder)) {
+    refused_ = true;
+    return false;
+  }
+  // Still open, so that it keeps its lock until it has its new name.
+  if (!file_.Rename(path_, target_)) {
+    refused_ = IsDenied(errno);
+    return false;
+  }
   file_ = {};
-  if (!platform::Rename(path_, target_)) return false;
   Keep();
   return true;
 }
@@ -102,13 +181,21 @@ bool SaveFile(std::string_view path, Bytes bytes) {
   // By the name as given, through links of the system's own too, such as /dev/stdout.
   File present = File::OpenInPlace(path);
   if (!present && errno != ENOENT) return false;
+  // Where the program's next output would have gone, so that neither overwrites the other.
+  if (std::FILE* output = present ? present.OwnOutput() : nullptr) {
+    return platform::WriteThrough(output, bytes);
+  }
   if (!present || present.MayBeReplacedAs(*target)) {
-    DraftFile draft = DraftFile::Beside(*target, present ? &present : nullptr);
-    if (draft) {
-      present = {};  // Windows renames nothing over a file that is open.
-      return draft.file().Write(0, bytes) && draft.Replace();
+    switch (SaveBeside(*target, present, bytes)) {
+      case Saved::kYes:
+        return true;
+      case Saved::kNo:
+        return false;
+      case Saved::kInPlace:
+        break;
     }
-    if (!present || !IsDenied(errno)) return false;
+    if (!present) present = File::OpenInPlace(path);
+    if (!present) return false;
   }
   return Overwrite(present, bytes);
 }

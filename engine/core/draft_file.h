@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,9 @@
 
 namespace qlm {
 
-/// A new file under a name that was free. It is removed again unless it is kept, so a write that
-/// fails half-way costs nothing and leaves nothing. False when it could not be made; see errno.
+/// A new file under a name that was free, which only its owner may open. It is removed again unless
+/// it is kept, so a write that fails half-way costs nothing and leaves nothing. False when it could
+/// not be made; see errno.
 class DraftFile {
  public:
   /// Takes the first free one of the names STEM.EXT, STEM_2.EXT, STEM_3.EXT and so on.
@@ -20,8 +22,9 @@ class DraftFile {
   /// not exist but must not be read-only. Another name of that file goes on naming the old one.
   static DraftFile ToReplace(std::string_view path);
 
-  /// The next content of the file `target`, which is `present` when it exists: beside it, with its
-  /// owner and permissions.
+  /// The next content of the file `target`, which is `present` when it exists: beside it, under a
+  /// name that nobody can foresee. Drafts for the same target that were left behind by saves that
+  /// ended half-way go.
   static DraftFile Beside(std::string target, const platform::File* present);
 
   DraftFile(const DraftFile&) = delete;
@@ -35,8 +38,15 @@ class DraftFile {
   /// Leaves the file where it is.
   void Keep() { path_.clear(); }
 
-  /// Commits a draft from ToReplace or Beside and, in one step, puts it in its place.
+  /// Commits a draft from ToReplace or Beside, gives it the owner, permissions and extended
+  /// attributes of the file that it replaces (or those of a new file) and, in one step, puts it in
+  /// its place.
   bool Replace();
+
+  /// Whether the last Replace() failed because a new file cannot be what the old one was: it could
+  /// not take on all that the old one had, or the folder refused the rename, as a sticky folder
+  /// refuses it over another user's file.
+  bool refused() const { return refused_; }
 
  private:
   struct Replacing {};
@@ -47,6 +57,8 @@ class DraftFile {
   platform::File file_;
   std::string path_;
   std::string target_;
+  std::optional<platform::Attributes> replaced_;  ///< Those of the file that it replaces.
+  bool refused_ = false;
 };
 
 /// Makes the missing folders on the way to `path` (every name before its last separator) and
@@ -66,8 +78,10 @@ class NewFolders {
 /// Makes `bytes` all of the file that `path` leads to through symbolic links, and creates it when
 /// it is missing. A regular file is replaced by a draft, so that the name leads to a whole file at
 /// every moment. What a new file cannot stand in for is written in place: a device, a pipe, a file
-/// with more than one name or that is the process's own output, and a file in a folder that may
-/// not be written. A failure leaves a regular file as it was, and its reason in errno.
+/// with more than one name, and a file that a new one could not stand in for: whose owner, group,
+/// permissions or attributes it could not be given, or in a folder that may not be written or
+/// refuses the rename. The process's own output goes on after what the process has written to it.
+/// A failure leaves a regular file as it was, and its reason in errno.
 bool SaveFile(std::string_view path, Bytes bytes);
 
 }  // namespace qlm

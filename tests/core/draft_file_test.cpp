@@ -227,18 +227,21 @@ TEST_F(Saving, APipeOrADeviceIsWrittenWhereItIs) {
 TEST_F(Saving, TheProgramsOwnOutputGoesOnIntoItsFile) {
   for (const Saver& saver : kSavers) {
     for (const char* name : {"/dev/stdout", "/proc/self/fd/1", "out.log"}) {
-      SCOPED_TRACE(std::string(saver.name) + " to " + name);
-      const ScratchFolder folder(fs::current_path());
-      std::optional<std::string> saved;
-      {
-        const OutputToFile output("out.log");
-        output.Print("printed before\n");
-        saved = saver.save(name);
-        output.Print("printed after\n");
+      for (const bool append : {true, false}) {
+        SCOPED_TRACE(std::string(saver.name) + " to " + name + (append ? " by >>" : " by >"));
+        const ScratchFolder folder(fs::current_path());
+        std::optional<std::string> saved;
+        {
+          const OutputToFile output("out.log", append);
+          output.Print("printed before\n");
+          saved = saver.save(name);
+          output.Print("printed after\n");
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadFile("out.log"),
+                  "printed before\n" + saved.value_or("(not saved)") + "printed after\n");
+        EXPECT_EQ(ListFiles(), std::set<std::string>{"out.log"});
       }
-      EXPECT_TRUE(saved);
-      EXPECT_EQ(ReadFile("out.log"), saved.value_or("(not saved)") + "printed after\n");
-      EXPECT_EQ(ListFiles(), std::set<std::string>{"out.log"});
     }
   }
 }

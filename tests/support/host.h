@@ -53,15 +53,16 @@ class NamedPipe {
   int reader_ = -1;
 };
 
-/// The process's standard output goes to the end of the file `path` while this lives.
+/// The process's standard output goes to the file `path` while this lives: to its end with
+/// `append`, as the shell's >> does, or else into it emptied, as > does.
 class OutputToFile {
  public:
-  explicit OutputToFile(const std::filesystem::path& path);
+  explicit OutputToFile(const std::filesystem::path& path, bool append = true);
   ~OutputToFile();
   OutputToFile(const OutputToFile&) = delete;
   OutputToFile& operator=(const OutputToFile&) = delete;
 
-  /// Writes to the standard output itself.
+  /// Writes to the standard output's stream, which may hold it for a while.
   void Print(std::string_view text) const;
 
  private:

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qlm::platform {
 
@@ -28,6 +29,25 @@ bool Exists(std::string_view path);
 
 /// Creates one folder, unless it exists.
 bool EnsureFolder(std::string_view path);
+
+/// A number that no other process can foresee, from the host's source of randomness.
+std::uint64_t RandomNumber();
+
+/// The names in the folder `folder` (empty: the working folder) that start with `prefix`.
+std::vector<std::string> NamesInFolder(std::string_view folder, std::string_view prefix);
+
+/// Removes the file `path` if it was left behind: a regular file, not written for `seconds`, that
+/// no process holds with File::Lock. Anything else under the name is neither followed nor opened.
+bool RemoveIfAbandoned(std::string_view path, int seconds);
+
+/// What a file keeps besides its bytes, as far as the host lets another file take it on.
+struct Attributes {
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::uint32_t mode = 0;  ///< Permissions, with the set-user, set-group and sticky bits.
+  /// Extended attributes by name and value, the access list among them.
+  std::vector<std::pair<std::string, std::string>> extended;
+};
 
 /// Creates one folder. Fails with EEXIST when the name is taken.
 bool MakeFolder(std::string_view path);
@@ -51,8 +71,9 @@ class File {
   /// rather than wait for a reader; one that is read takes the writes at its reader's pace.
   static File OpenInPlace(std::string_view path);
 
-  /// Fails with EEXIST when the name is taken.
-  static File CreateNew(std::string_view path);
+  /// Fails with EEXIST when the name is taken. Nobody but its owner may open it, and the owner no
+  /// more than `like` allows, until it takes on other permissions.
+  static File CreateNew(std::string_view path, const Attributes* like = nullptr);
 
   File() = default;
   File(File&& other) noexcept { *this = std::move(other); }
@@ -68,8 +89,27 @@ class File {
   bool IsRegular() const;
 
   /// Whether a new file under the name `path` could take this one's place: this is a regular file
-  /// that `path` leads to, it has no other name, and it is not the process's own output.
+  /// that `path` leads to, it has no other name, it is not the process's own output, and a file
+  /// that this process makes may be given its owner and group.
   bool MayBeReplacedAs(std::string_view path) const;
+
+  /// The standard output or error, when it goes to this file; null otherwise.
+  std::FILE* OwnOutput() const;
+
+  /// Keeps RemoveIfAbandoned from removing the file while it is open.
+  bool Lock();
+
+  std::optional<Attributes> ReadAttributes() const;
+
+  /// Takes on `attributes`, the permissions last. False when any of them did not take.
+  bool TakeAttributes(const Attributes& attributes);
+
+  /// Takes on the permissions that a new file in the folder `folder` gets by default.
+  bool TakeDefaultAttributes(std::string_view folder);
+
+  /// Gives this file, named `from`, the name `to`, like platform::Rename. On a host that renames no
+  /// open file, it is closed first.
+  bool Rename(std::string_view from, std::string_view to);
 
   std::optional<std::uint64_t> Length() const;
 
@@ -101,7 +141,8 @@ class File {
   /// Waits until the disk has what was written.
   bool Commit();
 
-  /// Takes over the owner and permissions of `other`, as far as the host allows.
+  /// Takes over the owner, permissions and extended attributes of `other`, as far as the host
+  /// allows.
   void CopyPermissions(const File& other);
 
  private:
@@ -109,6 +150,9 @@ class File {
 
   int descriptor_ = -1;
 };
+
+/// Writes `bytes` as they are where the next output of `stream` goes, after what it holds.
+bool WriteThrough(std::FILE* stream, std::span<const std::byte> bytes);
 
 /// Collects what is written to a stream, for a library that writes nothing but streams: the bytes
 /// of a file that is written in text mode. They are kept in memory, or on a host that cannot, in a

@@ -69,10 +69,11 @@ std::string NamedPipe::Drain() {
   return bytes;
 }
 
-OutputToFile::OutputToFile(const std::filesystem::path& path) {
+OutputToFile::OutputToFile(const std::filesystem::path& path, bool append) {
   std::fflush(stdout);
   usual_ = dup(STDOUT_FILENO);
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  const int file =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (usual_ < 0 || file < 0 || dup2(file, STDOUT_FILENO) < 0) std::abort();
   close(file);
 }
@@ -84,9 +85,7 @@ OutputToFile::~OutputToFile() {
 }
 
 void OutputToFile::Print(std::string_view text) const {
-  if (write(STDOUT_FILENO, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    std::abort();
-  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) std::abort();
 }
 
 void UnsetEnvironment(const char* name) { unsetenv(name); }

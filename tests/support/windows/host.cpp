@@ -31,7 +31,7 @@ NamedPipe::~NamedPipe() = default;
 
 std::string NamedPipe::Drain() { return ""; }
 
-OutputToFile::OutputToFile(const std::filesystem::path&) {
+OutputToFile::OutputToFile(const std::filesystem::path&, bool) {
   ADD_FAILURE() << "The test does not move Windows' standard output.";
 }
 

@@ -1,3 +1,6 @@
+// For rand_s, which takes its numbers from the system's source of randomness.
+#define _CRT_RAND_S
+
 #include "core/platform/files.h"
 
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -63,8 +67,8 @@ HANDLE HandleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle
 
 bool IsDisk(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
 
-/// Whether the file of `handle` is what the standard output or error goes to.
-bool IsOwnOutput(const BY_HANDLE_FILE_INFORMATION& file) {
+/// The standard output or error, when it goes to the file of `file`; null otherwise.
+std::FILE* OwnOutputOf(const BY_HANDLE_FILE_INFORMATION& file) {
   for (std::FILE* output : {stdout, stderr}) {
     // A program without a console may have no descriptor behind the stream.
     const int descriptor = _fileno(output);
@@ -74,10 +78,14 @@ bool IsOwnOutput(const BY_HANDLE_FILE_INFORMATION& file) {
         GetFileInformationByHandle(handle, &other) &&
         other.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
         other.nFileIndexHigh == file.nFileIndexHigh && other.nFileIndexLow == file.nFileIndexLow) {
-      return true;
+      return output;
     }
   }
-  return false;
+  return nullptr;
+}
+
+std::uint64_t FromFileTime(const FILETIME& time) {
+  return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
 
 }  // namespace
@@ -100,6 +108,44 @@ bool EnsureFolder(std::string_view path) {
   if (IsFolder(native)) return true;
   SetErrnoFromSystem(error);
   return false;
+}
+
+std::uint64_t RandomNumber() {
+  std::uint64_t number = 0;
+  for (int half = 0; half < 2; ++half) {
+    unsigned int bits = 0;
+    if (rand_s(&bits) != 0) bits = GetTickCount() ^ GetCurrentProcessId();
+    number = (number << 32) | bits;
+  }
+  return number;
+}
+
+std::vector<std::string> NamesInFolder(std::string_view folder, std::string_view prefix) {
+  std::vector<std::string> names;
+  const std::string pattern = NativePath(folder) + std::string(prefix) + "*";
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.emplace_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// A draft that is open cannot be deleted, since the C runtime does not share the right to.
+bool RemoveIfAbandoned(std::string_view path, int seconds) {
+  constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+  const std::string native = NativePath(path);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(native.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return false;
+  }
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return FromFileTime(data.ftLastWriteTime) + seconds * kTicksPerSecond <= FromFileTime(now) &&
+         DeleteFileA(native.c_str());
 }
 
 bool MakeFolder(std::string_view path) {
@@ -144,7 +190,8 @@ File File::OpenInPlace(std::string_view path) {
   return file;
 }
 
-File File::CreateNew(std::string_view path) {
+// A new file takes the permissions of its folder.
+File File::CreateNew(std::string_view path, const Attributes*) {
   const int flags = _O_RDWR | _O_CREAT | _O_EXCL | kOpenFlags;
   return File(_open(NativePath(path).c_str(), flags, _S_IREAD | _S_IWRITE));
 }
@@ -160,7 +207,29 @@ bool File::MayBeReplacedAs(std::string_view) const {
   const HANDLE handle = HandleOf(descriptor_);
   BY_HANDLE_FILE_INFORMATION file{};
   return IsDisk(handle) && GetFileInformationByHandle(handle, &file) && file.nNumberOfLinks == 1 &&
-         !IsOwnOutput(file);
+         !OwnOutputOf(file);
+}
+
+std::FILE* File::OwnOutput() const {
+  const HANDLE handle = HandleOf(descriptor_);
+  BY_HANDLE_FILE_INFORMATION file{};
+  return IsDisk(handle) && GetFileInformationByHandle(handle, &file) ? OwnOutputOf(file) : nullptr;
+}
+
+// Nothing deletes a file that is open.
+bool File::Lock() { return true; }
+
+// What Windows keeps of a file it keeps when another is renamed over it, or gives a new file from
+// its folder.
+std::optional<Attributes> File::ReadAttributes() const { return Attributes{}; }
+
+bool File::TakeAttributes(const Attributes&) { return true; }
+
+bool File::TakeDefaultAttributes(std::string_view) { return true; }
+
+bool File::Rename(std::string_view from, std::string_view to) {
+  *this = {};
+  return platform::Rename(from, to);
 }
 
 std::optional<std::uint64_t> File::Length() const {
@@ -204,6 +273,23 @@ bool File::Commit() { return _commit(descriptor_) == 0; }
 // A new file takes the permissions of its folder, and a file that may be replaced is not
 // read-only, so nothing is left to copy.
 void File::CopyPermissions(const File&) {}
+
+// Through the handle, since the descriptor of a stream in text mode would change the line ends.
+bool WriteThrough(std::FILE* stream, std::span<const std::byte> bytes) {
+  if (std::fflush(stream) != 0) return false;
+  const HANDLE handle = HandleOf(_fileno(stream));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, INT_MAX));
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+      SetErrnoFromSystem();
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
 
 // The C runtime has no stream in memory, so the bytes go to a temporary file that Windows deletes
 // when it is closed. It is written in text mode and read back as it is.
