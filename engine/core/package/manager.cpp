@@ -214,7 +214,7 @@ int Quillmar_IStuffDPF::Open(const char* path) try {
 int Quillmar_IStuffDPF::Create(const char* path) try {
   if (!path) path = "";
   if (!CheckLength("Create", path)) return kNotCreated;
-  Quillmar.MakeDirectories(path);
+  NewFolders folders(path);
   const bool locked_here = std::ranges::any_of(state_->slots, [&](const PackageSlot& slot) {
     return slot.handle != 0 && slot.package->path() == path && slot.package->is_claimed();
   });
@@ -222,6 +222,7 @@ int Quillmar_IStuffDPF::Create(const char* path) try {
     Refuse("Create", path, errno == EWOULDBLOCK ? kStaysLocked : std::strerror(errno));
     return kNotCreated;
   }
+  folders.Keep();
   for (PackageSlot& slot : state_->slots) {
     if (slot.package && slot.package->path() == path) slot.package->ForgetContent();
   }

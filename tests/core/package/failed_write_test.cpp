@@ -100,5 +100,15 @@ TEST_F(FailedWrite, AReadOnlyPackageIsReadButNotChanged) {
   EXPECT_TRUE(ReadFile(kPath) == package);
 }
 
+TEST_F(FailedWrite, APackageThatCannotBeCreatedLeavesNoFoldersThatItMade) {
+  std::filesystem::create_directory("kept");
+  {
+    const FullDisk full(100);
+    EXPECT_EQ(IStuffDPF->Create("kept/new/sub/game.dpf"), -1);
+    EXPECT_EQ(Quillmar.XMLSave(Quillmar.XMLCreate("a"), "kept/other/game.dpf", "a.xml"), 0);
+  }
+  EXPECT_EQ(ListFiles(), std::set<std::string>{"kept"});
+}
+
 }  // namespace
 }  // namespace qlm::test
