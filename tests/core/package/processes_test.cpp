@@ -155,7 +155,7 @@ TEST_F(OtherProcesses, AKillAtAnyMomentOfASaveLeavesAPackageThatOpens) {
   std::mt19937 random(20270102);
   std::uniform_int_distribution<int> delay(0, 3000);
   MakePackage(kPath);
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
     const pid_t child = fork();
     if (child == 0) {
       for (Uint16 width = 700;; ++width) Save(kPath, width);
