@@ -3,8 +3,13 @@
 
 #include "core/draft_file.h"
 
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,7 +29,8 @@ class Saving : public OverlayTest {
     const char* name;
     /// Saves to `path`. @return What it meant to write there; nothing when it reported a failure.
     std::optional<std::string> (*save)(const std::string& path);
-    bool logs;  ///< Whether its failures are logged.
+    bool logs;           ///< Whether its failures are logged.
+    bool makes_folders;  ///< Whether it makes the folders on the way to its file.
   };
 
   Saving() {
@@ -71,10 +77,10 @@ class Saving : public OverlayTest {
   }
 
   static constexpr Saver kSavers[] = {
-      {"XMLSave", SaveDocument, true},
-      {"SaveConfig", SaveConfiguration, true},
-      {"con save", SaveText, false},
-      {"con history save", SaveHistory, false},
+      {"XMLSave", SaveDocument, true, true},
+      {"SaveConfig", SaveConfiguration, true, true},
+      {"con save", SaveText, false, false},
+      {"con history save", SaveHistory, false, false},
   };
 
   static std::string configuration;
@@ -261,6 +267,174 @@ TEST_F(Saving, AFailedWriteInPlaceLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadFile("b.txt"), saved.value_or("(not saved)"));
     EXPECT_TRUE(fs::equivalent("a.txt", "b.txt"));
     EXPECT_EQ(ListFiles(), (std::set<std::string>{"a.txt", "b.txt"}));
+  }
+}
+
+TEST_F(Saving, NoOtherUserCanOpenADraft) {
+  if (!RunsAsRoot()) GTEST_SKIP() << "Only root can watch as another user.";
+  const ScratchFolder folder(fs::current_path());
+  WriteFile("secret.txt", "old\n");
+  fs::permissions("secret.txt", fs::perms::owner_read | fs::perms::owner_write);
+  Spy spy(fs::current_path());
+  for (int save = 0; save < 300; ++save) ASSERT_TRUE(SaveDocument("secret.txt"));
+  EXPECT_EQ(spy.Finish(), "");
+  EXPECT_EQ(OwnershipOf("secret.txt").mode, 0600U);
+}
+
+TEST_F(Saving, NoPlantedOrLeftOverDraftStopsASave) {
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  const auto leave = [&](const std::string& name) {
+    WriteFile(name, "left\n");
+    fs::last_write_time(name, long_ago);
+  };
+  const std::string draft = ".file.txt.qlm-";
+  const std::string abandoned = draft + "0123456789abcdef";
+  for (const Saver& saver : kSavers) {
+    SCOPED_TRACE(saver.name);
+    const ScratchFolder folder(fs::current_path());
+    WriteFile("file.txt", "old\n");
+    // The names that drafts once had, one after the other.
+    WriteFile("_qlmdraft", "");
+    for (int number = 2; number <= 1000; ++number)
+      WriteFile("_qlmdraft_" + std::to_string(number), "");
+    leave(abandoned);
+    leave(draft + "fedcba9876543210");
+    const HeldFile still_written(draft + "fedcba9876543210");
+    WriteFile(draft + "00000000000000aa", "just made\n");
+    leave(".other.txt.qlm-0123456789abcdef");
+    fs::create_directory(draft + "1111111111111111");
+    fs::last_write_time(draft + "1111111111111111", long_ago);
+    const NamedPipe unread(draft + "2222222222222222", /*reader=*/false);
+    fs::last_write_time(draft + "2222222222222222", long_ago);
+    leave("victim.txt");
+    fs::create_symlink("victim.txt", draft + "3333333333333333");
+    std::set<std::string> files = ListFiles();
+    files.erase(abandoned);
+
+    const std::optional<std::string> saved = saver.save("file.txt");
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadFile("file.txt"), saved.value_or("(not saved)"));
+    EXPECT_EQ(ListFiles(), files);
+    EXPECT_EQ(ReadFile("victim.txt"), "left\n");
+  }
+}
+
+/// An access list as Linux keeps it: its version, then a tag, permissions and id for each entry.
+std::string AccessList(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+  std::string list;
+  const auto put = [&](std::uint32_t value, int bytes) {
+    for (int at = 0; at < bytes; ++at) list += static_cast<char>((value >> (8 * at)) & 0xff);
+  };
+  put(2, 4);
+  for (const auto& [tag, permissions, id] : entries) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  }
+  return list;
+}
+
+TEST_F(Saving, AReplacedFileKeepsItsOwnersPermissionsAndAttributes) {
+  if (!RunsAsRoot()) GTEST_SKIP() << "Only root can give files to other users.";
+  struct Case {
+    const char* what;
+    Ownership folder;
+    Ownership file;
+    void (*add)() = [] {};  ///< Attributes.
+    bool by_nobody = false;
+  };
+  static constexpr char kFile[] = "shared/file.txt";
+  const Case cases[] = {
+      {"user attributes",
+       {0, 0, 0755},
+       {0, 0, 0640},
+       [] {
+         SetExtendedAttribute(kFile, "user.origin", "camera");
+         SetExtendedAttribute(kFile, "user.empty", "");
+       }},
+      {"an access list with a named user and a mask",
+       {0, 0, 0755},
+       {0, 0, 0640},
+       [] {
+         SetExtendedAttribute(kFile, "system.posix_acl_access",
+                              AccessList({{0x01, 6, ~0U},
+                                          {0x02, 6, 1000},
+                                          {0x04, 4, ~0U},
+                                          {0x10, 6, ~0U},
+                                          {0x20, 0, ~0U}}));
+       }},
+      {"the set-group bit", {0, 0, 0755}, {0, 1000, 02775}},
+      {"the set-user and sticky bits", {0, 0, 0755}, {1000, 0, 05755}},
+      {"another user's file", {0, 0, 0755}, {1000, 1000, 0644}},
+      {"a file of the saver's own in a group that it is not in",
+       {0, 0, 0777},
+       {kNobody, 0, 0640},
+       [] {},
+       true},
+      {"another user's writable file in a folder that the saver may write",
+       {0, 0, 0777},
+       {0, 0, 0666},
+       [] {},
+       true},
+      {"another user's writable file in a sticky folder", {0, 0, 01777}, {0, 0, 0666}, [] {}, true},
+  };
+  for (const Case& each : cases) {
+    for (const Saver& saver : kSavers) {
+      SCOPED_TRACE(std::string(saver.name) + " to " + each.what);
+      const ScratchFolder folder(fs::current_path());
+      fs::create_directory("shared");
+      SetOwnership("shared", each.folder);
+      WriteFile(kFile, "old\n");
+      SetOwnership(kFile, each.file);
+      each.add();
+      const Ownership ownership = OwnershipOf(kFile);
+      const std::map<std::string, std::string> attributes = ExtendedAttributes(kFile);
+
+      if (each.by_nobody) {
+        EXPECT_TRUE(AsNobody([&] {
+          const std::optional<std::string> saved = saver.save(kFile);
+          return saved && ReadFile(kFile) == *saved;
+        }));
+      } else {
+        const std::optional<std::string> saved = saver.save(kFile);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(ReadFile(kFile), saved.value_or("(not saved)"));
+      }
+      EXPECT_EQ(OwnershipOf(kFile), ownership);
+      EXPECT_EQ(ExtendedAttributes(kFile), attributes);
+      EXPECT_EQ(ListFiles(), (std::set<std::string>{"shared", kFile}));
+    }
+  }
+}
+
+TEST_F(Saving, AFailedSaveLeavesNoFolderThatItMade) {
+  struct Case {
+    const char* what;
+    std::string path;
+    bool full_disk = false;
+    std::set<std::string> files = {"old"};
+  };
+  const Case cases[] = {
+      {"a name too long", "old/new/deeper/" + std::string(300, 'x') + ".txt"},
+      {"a full disk", "old/new/deeper/file.txt", true},
+      {"a save that works", "old/new/file.txt", false, {"old", "old/new", "old/new/file.txt"}},
+  };
+  for (const Case& each : cases) {
+    for (const Saver& saver : kSavers) {
+      SCOPED_TRACE(std::string(saver.name) + " with " + each.what);
+      const ScratchFolder folder(fs::current_path());
+      fs::create_directory("old");
+      std::optional<std::string> saved;
+      if (each.full_disk) {
+        const FullDisk full(5);
+        saved = saver.save(each.path);
+      } else {
+        saved = saver.save(each.path);
+      }
+      const bool works = each.files.size() > 1 && saver.makes_folders;
+      EXPECT_EQ(saved.has_value(), works);
+      EXPECT_EQ(ListFiles(), works ? each.files : std::set<std::string>{"old"});
+    }
   }
 }
 

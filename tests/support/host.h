@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -70,5 +72,59 @@ class OutputToFile {
 };
 
 void UnsetEnvironment(const char* name);
+
+/// The user and group that own no files.
+constexpr std::uint32_t kNobody = 65534;
+
+bool RunsAsRoot();
+
+/// Runs `work` in a child process that has become the user and group nobody, in no other group.
+/// @return What it returned.
+bool AsNobody(const std::function<bool()>& work);
+
+struct Ownership {
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::uint32_t mode = 0;  ///< With the set-user, set-group and sticky bits.
+  bool operator==(const Ownership&) const = default;
+};
+
+/// What `path` itself has, not what a link leads to.
+Ownership OwnershipOf(const std::filesystem::path& path);
+void SetOwnership(const std::filesystem::path& path, const Ownership& ownership);
+
+/// All of the file's extended attributes by name, its access list among them.
+std::map<std::string, std::string> ExtendedAttributes(const std::filesystem::path& path);
+void SetExtendedAttribute(const std::filesystem::path& path, const std::string& name,
+                          std::string_view value);
+
+/// The file `path`, held open and locked while this lives, as a save that goes on holds its draft.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::filesystem::path& path);
+  ~HeldFile();
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+ private:
+  int descriptor_ = -1;
+};
+
+/// A process of the user nobody that opens each file made in `folder` as soon as it appears, and
+/// reads whatever it can of it while this lives.
+class Spy {
+ public:
+  explicit Spy(const std::filesystem::path& folder);
+  ~Spy();
+  Spy(const Spy&) = delete;
+  Spy& operator=(const Spy&) = delete;
+
+  /// Ends the process. @return What it read.
+  std::string Finish();
+
+ private:
+  int child_ = -1;
+  int report_ = -1;
+};
 
 }  // namespace qlm::test

@@ -46,10 +46,13 @@ using namespace qlm;
 int Quillmar_Main::XMLSave(int handle, const char* file) try {
   const XmlDocument* document = state_->xml.Find(handle);
   if (!document || !file) return 0;
-  MakeDirectories(file);
+  NewFolders folders(file);
   std::string text;
   const char* reason = Print(document->tree, text);
-  if (!reason && SaveFile(file, AsBytes(text))) return 1;
+  if (!reason && SaveFile(file, AsBytes(text))) {
+    folders.Keep();
+    return 1;
+  }
   ILogSystem.Msg(kLogError, " . [Quillmar.XMLSave(%d,'%s')] Error: %s\n", handle, file,
                  reason ? reason : std::strerror(errno));
   return 0;

@@ -1,19 +1,28 @@
 #include "support/host.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace qlm::test {
 namespace {
 
-constexpr uid_t kNobody = 65534;
+void BecomeNobody() {
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+}
 
 void BecomeUser(uid_t user) {
   if (seteuid(user) != 0) std::abort();
@@ -89,5 +98,118 @@ void OutputToFile::Print(std::string_view text) const {
 }
 
 void UnsetEnvironment(const char* name) { unsetenv(name); }
+
+bool RunsAsRoot() { return geteuid() == 0; }
+
+bool AsNobody(const std::function<bool()>& work) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    BecomeNobody();
+    _exit(work() ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+Ownership OwnershipOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return {};
+  return {.owner = status.st_uid, .group = status.st_gid, .mode = status.st_mode & 07777};
+}
+
+void SetOwnership(const std::filesystem::path& path, const Ownership& ownership) {
+  if (chown(path.c_str(), ownership.owner, ownership.group) != 0 ||
+      chmod(path.c_str(), ownership.mode) != 0) {
+    std::abort();
+  }
+}
+
+std::map<std::string, std::string> ExtendedAttributes(const std::filesystem::path& path) {
+  std::map<std::string, std::string> attributes;
+  std::vector<char> names(65536);
+  const ssize_t size = llistxattr(path.c_str(), names.data(), names.size());
+  for (ssize_t start = 0; start < size;) {
+    const std::string name(names.data() + start);
+    std::vector<char> value(65536);
+    const ssize_t length = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    if (length >= 0) attributes[name].assign(value.data(), static_cast<std::size_t>(length));
+    start += static_cast<ssize_t>(name.size()) + 1;
+  }
+  return attributes;
+}
+
+void SetExtendedAttribute(const std::filesystem::path& path, const std::string& name,
+                          std::string_view value) {
+  if (setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) std::abort();
+}
+
+HeldFile::HeldFile(const std::filesystem::path& path)
+    : descriptor_(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  if (descriptor_ < 0 || flock(descriptor_, LOCK_EX) != 0) std::abort();
+}
+
+HeldFile::~HeldFile() { close(descriptor_); }
+
+Spy::Spy(const std::filesystem::path& folder) {
+  std::array<int, 2> report{};
+  std::array<int, 2> ready{};
+  if (pipe(report.data()) != 0 || pipe(ready.data()) != 0) std::abort();
+  std::fflush(nullptr);
+  child_ = fork();
+  if (child_ == 0) {
+    close(report[0]);
+    BecomeNobody();
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) _exit(3);
+    if (write(ready[1], "", 1) != 1) _exit(4);
+    std::vector<int> opened;
+    alignas(inotify_event) std::array<char, 4096> events{};
+    std::array<char, 4096> bytes{};
+    for (;;) {
+      pollfd waiting{.fd = watch, .events = POLLIN, .revents = 0};
+      if (poll(&waiting, 1, 1) == 1) {
+        const ssize_t size = read(watch, events.data(), events.size());
+        for (ssize_t at = 0; at < size;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+          const std::string name = (folder / event->name).string();
+          const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+          if (file >= 0) opened.push_back(file);
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+      }
+      // What is written to a file that it could open is there to read sooner or later.
+      for (const int file : opened) {
+        const ssize_t got = pread(file, bytes.data(), bytes.size(), 0);
+        if (got > 0 && write(report[1], bytes.data(), static_cast<std::size_t>(got)) < 0) _exit(5);
+      }
+    }
+  }
+  close(report[1]);
+  close(ready[1]);
+  report_ = report[0];
+  char signal = 0;
+  if (child_ < 0 || read(ready[0], &signal, 1) != 1) std::abort();
+  close(ready[0]);
+}
+
+Spy::~Spy() { Finish(); }
+
+std::string Spy::Finish() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+  std::string bytes;
+  std::array<char, 4096> buffer{};
+  for (ssize_t count; report_ >= 0 && (count = read(report_, buffer.data(), buffer.size())) > 0;) {
+    bytes.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  if (report_ >= 0) close(report_);
+  report_ = -1;
+  return bytes;
+}
 
 }  // namespace qlm::test

@@ -39,6 +39,32 @@ OutputToFile::~OutputToFile() = default;
 
 void OutputToFile::Print(std::string_view) const {}
 
+// The tests of users, owners and extended attributes are POSIX's.
+bool RunsAsRoot() { return false; }
+
+bool AsNobody(const std::function<bool()>&) {
+  ADD_FAILURE() << "Windows has no user nobody.";
+  return false;
+}
+
+Ownership OwnershipOf(const std::filesystem::path&) { return {}; }
+
+void SetOwnership(const std::filesystem::path&, const Ownership&) {}
+
+std::map<std::string, std::string> ExtendedAttributes(const std::filesystem::path&) { return {}; }
+
+void SetExtendedAttribute(const std::filesystem::path&, const std::string&, std::string_view) {}
+
+HeldFile::HeldFile(const std::filesystem::path&) {}
+
+HeldFile::~HeldFile() = default;
+
+Spy::Spy(const std::filesystem::path&) { ADD_FAILURE() << "The test does not watch Windows."; }
+
+Spy::~Spy() = default;
+
+std::string Spy::Finish() { return {}; }
+
 // An empty value takes the name out of the environment.
 void UnsetEnvironment(const char* name) { _putenv((std::string(name) + '=').c_str()); }
 
