@@ -24,6 +24,38 @@ void BecomeNobody() {
   if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
 }
 
+/// Opens each file that the events on `watch` say has appeared in `folder`.
+void OpenNewFiles(int watch, const std::filesystem::path& folder, std::vector<int>& opened) {
+  alignas(inotify_event) std::array<char, 4096> events{};
+  const ssize_t size = read(watch, events.data(), events.size());
+  for (ssize_t at = 0; at < size;) {
+    const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+    const std::string name = (folder / event->name).string();
+    const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (file >= 0) opened.push_back(file);
+    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+  }
+}
+
+/// The spy's work, until it is killed: says on `ready` that it watches, and sends to `report`
+/// whatever it reads.
+[[noreturn]] void Watch(const std::filesystem::path& folder, int ready, int report) {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) _exit(3);
+  if (write(ready, "", 1) != 1) _exit(4);
+  std::vector<int> opened;
+  std::array<char, 4096> bytes{};
+  for (;;) {
+    pollfd waiting{.fd = watch, .events = POLLIN, .revents = 0};
+    if (poll(&waiting, 1, 1) == 1) OpenNewFiles(watch, folder, opened);
+    // What is written to a file that it could open is there to read sooner or later.
+    for (const int file : opened) {
+      const ssize_t got = pread(file, bytes.data(), bytes.size(), 0);
+      if (got > 0 && write(report, bytes.data(), static_cast<std::size_t>(got)) < 0) _exit(5);
+    }
+  }
+}
+
 void BecomeUser(uid_t user) {
   if (seteuid(user) != 0) std::abort();
 }
@@ -161,30 +193,7 @@ Spy::Spy(const std::filesystem::path& folder) {
   if (child_ == 0) {
     close(report[0]);
     BecomeNobody();
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE) < 0) _exit(3);
-    if (write(ready[1], "", 1) != 1) _exit(4);
-    std::vector<int> opened;
-    alignas(inotify_event) std::array<char, 4096> events{};
-    std::array<char, 4096> bytes{};
-    for (;;) {
-      pollfd waiting{.fd = watch, .events = POLLIN, .revents = 0};
-      if (poll(&waiting, 1, 1) == 1) {
-        const ssize_t size = read(watch, events.data(), events.size());
-        for (ssize_t at = 0; at < size;) {
-          const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-          const std::string name = (folder / event->name).string();
-          const int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
-          if (file >= 0) opened.push_back(file);
-          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-      }
-      // What is written to a file that it could open is there to read sooner or later.
-      for (const int file : opened) {
-        const ssize_t got = pread(file, bytes.data(), bytes.size(), 0);
-        if (got > 0 && write(report[1], bytes.data(), static_cast<std::size_t>(got)) < 0) _exit(5);
-      }
-    }
+    Watch(folder, ready[1], report[1]);
   }
   close(report[1]);
   close(ready[1]);
