@@ -154,6 +154,12 @@ void DraftFile::Create(std::string_view stem, std::string_view extension) {
   }
 }
 
+bool DraftFile::ReplaceInPlace() {
+  const std::optional<std::string> bytes = file_.ReadAll();
+  File target = File::Open(target_, File::Access::kReadWrite);
+  return bytes && target && Overwrite(target, AsBytes(*bytes));
+}
+
 NewFolders::NewFolders(std::string_view path) {
   // A name that cannot be made leaves those after it to fail as well, and the save to report why.
   for (std::size_t end = path.find_first_of(platform::kSeparators); end != std::string_view::npos;

@@ -48,6 +48,10 @@ class DraftFile {
   /// refuses it over another user's file.
   bool refused() const { return refused_; }
 
+  /// Writes what the draft holds over the file that Replace() was refused for, which so keeps all
+  /// that it had. A failure leaves that file as it was.
+  bool ReplaceInPlace();
+
  private:
   struct Replacing {};
   DraftFile(Replacing, std::string target, const platform::File* present);

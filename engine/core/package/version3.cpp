@@ -138,7 +138,11 @@ class Conversion {
     backup.file().CopyPermissions(original_);
     const bool copied = CopyRange(original_, 0, length_, backup.file(), 0);
     original_ = {};
-    if (!copied || !backup.file().Commit() || !draft_.Replace()) return Fail(std::strerror(errno));
+    // A file that a new one cannot stand in for is converted in place; the backup holds its bytes.
+    if (!copied || !backup.file().Commit() ||
+        !(draft_.Replace() || (draft_.refused() && draft_.ReplaceInPlace()))) {
+      return Fail(std::strerror(errno));
+    }
 
     ILogSystem.Msg(kLogWarning,
                    " . [IStuffDPF->Update3to4('%s')] Info: total blocks imported: %d\n", path_,

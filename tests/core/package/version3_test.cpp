@@ -136,5 +136,23 @@ TEST_F(Version3, NeedsToWriteBothTheFileAndItsFolder) {
               EndsWith("Error: it is not possible to update a DPF opened in read only mode.\n"));
 }
 
+TEST_F(Version3, AFileThatANewOneCannotStandInForIsConvertedInPlace) {
+  if (!RunsAsRoot()) GTEST_SKIP() << "Only root can give files to other users.";
+  // Nobody's package of root's group, which a file that nobody makes cannot have.
+  WriteFile(kPath, old);
+  SetOwnership(".", {kNobody, kNobody, 0755});
+  const Ownership ownership = {kNobody, 0, 0664};
+  SetOwnership(kPath, ownership);
+  EXPECT_TRUE(AsNobody([&] {
+    const int opened = IStuffDPF->Open(kPath);
+    IStuffDPF->Close(opened);
+    return opened > 0;
+  }));
+  EXPECT_EQ(OwnershipOf(kPath), ownership);
+  EXPECT_THAT(ListFiles(), ElementsAre("game.dpf", "game_v3.dpf"));
+  EXPECT_TRUE(ReadFile("game_v3.dpf") == old);
+  EXPECT_TRUE(SealedBlocks() == big.Version4() + packed.Version4());
+}
+
 }  // namespace
 }  // namespace qlm::test
