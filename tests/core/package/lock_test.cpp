@@ -75,10 +75,14 @@ TEST_F(Locks, AChangeWaitsForTheOthersToLetGo) {
 TEST_F(Locks, AGamesOwnChangesAreSealedOnlyByItsLastClose) {
   handle = IStuffDPF->Open(kPath);
   const std::string sealed = ReadFile(kPath);
-  for (int i = 0; i < 2000; ++i) ASSERT_GT(Add("block" + std::to_string(i), "T", "data"), 0);
+  constexpr std::size_t kBlocks = 2000;
+  constexpr std::size_t kBlockSize = 80 + 8;
+  for (std::size_t i = 0; i < kBlocks; ++i) {
+    ASSERT_GT(Add("block" + std::to_string(i), "T", "data"), 0);
+  }
   EXPECT_EQ(ReadFile(kPath).substr(0, 520), sealed.substr(0, 520));
   IStuffDPF->Close(handle);
-  EXPECT_EQ(SealedBlocks().size(), sealed.size() - 520 + 2000 * 88);
+  EXPECT_EQ(SealedBlocks().size(), sealed.size() - 520 + kBlocks * kBlockSize);
 }
 
 }  // namespace
