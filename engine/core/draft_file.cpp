@@ -72,7 +72,8 @@ Saved SaveBeside(const std::string& target, File& present, Bytes bytes) {
   DraftFile draft = DraftFile::Beside(target, present ? &present : nullptr);
   const bool existed = static_cast<bool>(present);
   if (!draft) return existed && IsDenied(errno) ? Saved::kInPlace : Saved::kNo;
-  present = {};  // Windows renames nothing over a file that is open.
+  // Kept open where the host allows, so that a write in place meets the file that was looked at.
+  if (!platform::RenamesOverOpenFiles()) present = {};
   if (draft.file().Write(0, bytes) && draft.Replace()) return Saved::kYes;
   return existed && draft.refused() ? Saved::kInPlace : Saved::kNo;
 }
@@ -122,7 +123,7 @@ DraftFile::~DraftFile() {
   if (*this) std::remove(path_.c_str());
 }
 
-bool DraftFile::Replace() {
+bool DraftFile::Replace(platform::Renaming how) {
   refused_ = false;
   if (!file_.Commit()) return false;
   // Only now that the bytes are all there may others have the permissions to read them.
@@ -132,7 +133,7 @@ bool DraftFile::Replace() {
     return false;
   }
   // Still open, so that it keeps its lock until it has its new name.
-  if (!file_.Rename(path_, target_)) {
+  if (!file_.Rename(path_, target_, how)) {
     refused_ = IsDenied(errno);
     return false;
   }
@@ -155,7 +156,9 @@ void DraftFile::Create(std::string_view stem, std::string_view extension) {
 }
 
 bool DraftFile::ReplaceInPlace() {
-  const std::optional<std::string> bytes = file_.ReadAll();
+  // Where the rename closed the draft, it is read again by its name.
+  if (!file_) file_ = File::Open(path_, File::Access::kRead);
+  const std::optional<std::string> bytes = file_ ? file_.ReadAll() : std::nullopt;
   File target = File::Open(target_, File::Access::kReadWrite);
   return bytes && target && Overwrite(target, AsBytes(*bytes));
 }

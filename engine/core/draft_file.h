@@ -41,7 +41,8 @@ class DraftFile {
   /// Commits a draft from ToReplace or Beside, gives it the owner, permissions and extended
   /// attributes of the file that it replaces (or those of a new file) and, in one step, puts it in
   /// its place.
-  bool Replace();
+  /// With kOnlyIfFree it fails with EEXIST where another file has taken the name meanwhile.
+  bool Replace(platform::Renaming how = platform::Renaming::kOverAny);
 
   /// Whether the last Replace() failed because a new file cannot be what the old one was: it could
   /// not take on all that the old one had, or the folder refused the rename, as a sticky folder

@@ -81,7 +81,18 @@ Finding Find(PackageManager& manager, int handle, Search search) {
     return {kNoBlock};
   }
 
-  Scan scan = search(*package);
+  // Or a scan could come upon a block that another program is still appending.
+  if (!package->Share()) {
+    LogError("Find", handle, kStaysLocked);
+    return {kCannotRead};
+  }
+  Scan scan = [&] {
+    const struct Sharing {
+      Package& package;
+      ~Sharing() { package.Unshare(); }
+    } sharing{*package};
+    return search(*package);
+  }();
   manager.search_position = scan.outcome == Scan::kFound ? scan.block.DataEnd() : scan.start;
   switch (scan.outcome) {
     case Scan::kFound:
@@ -146,8 +157,9 @@ int Store(PackageManager& manager, int handle, sDataBlock& record, const char* o
     return refuse("data is missing or too large.");
   }
 
-  // From the search on, or another program could add the same block meanwhile.
-  const Claim claim(package);
+  // From the search on, or another program could add the same block meanwhile. A package that
+  // cannot be written fails when it is written to, as it always has.
+  const Claim claim(package->is_writable() ? package : nullptr);
   if (!claim) return refuse(NotWritten().c_str());
 
   const bool replaces_itself = old_type && id.type == old_type;
@@ -270,7 +282,8 @@ int Quillmar_IStuffDPF::Delete(int handle, const sDataBlock* block) try {
   }
   Package* package = PackageOf(*state_, handle);
   // A protected package ends in the warning below, as no block of it can be found.
-  const Claim claim(package && !package->is_protected() ? package : nullptr);
+  const Claim claim(package && package->is_writable() && !package->is_protected() ? package
+                                                                                  : nullptr);
   if (!claim) {
     LogError("Delete", handle, NotWritten().c_str());
     return 0;

@@ -69,6 +69,15 @@ bool Convert(const char* path, OpenedFile& opened) {
   if (!opened.writable) {
     return Refuse("Open", path, "it is not possible to update a DPF opened in read only mode.");
   }
+  // One program converts; another that waited for it goes on with what it made.
+  if (!platform::LockFile(opened.file, platform::LockKind::kExclusive, kLockWait)) {
+    return Refuse("Open", path, kStaysLocked);
+  }
+  if (File now = File::Open(path, File::Access::kReadWrite);
+      now && ReadMagic(now).MajorVersion() == '4') {
+    opened.file = std::move(now);
+    return true;
+  }
   if (Update3to4(path, std::move(opened.file))) {
     opened.file = File::Open(path, File::Access::kReadWrite);
   }
@@ -91,17 +100,24 @@ bool EnsureVersion4(const char* path, OpenedFile& opened) {
   return false;
 }
 
-/// Makes a package that fails its check whole again, where a cut-short save explains the failure.
-bool MendOrRefuse(const char* path, OpenedFile& opened, bool fails_check) {
-  const auto corrupted = [&] { return Refuse("Open", path, kCorrupted); };
-  if (!opened.writable) return !fails_check || corrupted();
-  // Or nobody else could see the package until the game's Close.
-  if (!platform::LockFile(opened.file, platform::LockKind::kExclusive, kLockWait)) {
-    return !fails_check || Refuse("Open", path, kStaysLocked);
+/// Makes a package that fails its check, or notes an unfinished deletion, whole again where a
+/// cut-short save explains it. One that cannot be mended now is read as that save left it.
+/// @return Whether it may be opened; `whole` tells whether it was mended.
+bool MendOrExamine(const char* path, OpenedFile& opened, bool fails_check, bool& whole) {
+  // Mended at once, or nobody else could see the package until the game's Close.
+  whole =
+      opened.writable && platform::LockFile(opened.file, platform::LockKind::kExclusive, kLockWait);
+  const Mending mending = whole ? Mend(opened.file) : Examine(opened.file);
+  if (mending == Mending::kDamaged) return Refuse("Open", path, kCorrupted);
+  if (mending == Mending::kWhole) return true;
+  if (whole) {
+    LogMended(path, mending);
+  } else if (fails_check) {
+    ILogSystem.Msg(kLogWarning,
+                   " . [IStuffDPF->Open('%s')] Warning: a save into the DPF was cut short and "
+                   "the DPF cannot be mended now: it is read as that save left it.\n",
+                   path);
   }
-  const Mending mending = Mend(opened.file);
-  if (mending == Mending::kDamaged) return corrupted();
-  if (mending != Mending::kWhole) LogMended(path, mending);
   return true;
 }
 
@@ -116,11 +132,12 @@ int Register(PackageSlots& slots, const char* path, OpenedFile opened) {
   std::optional<std::uint64_t> length = opened.file.Length();
   if (!header || !length) return Refuse("Open", path, kCorrupted);
 
+  bool whole = true;
   PackageSlot* slot = slots.Knowing(path, *length);
   if (!slot) {
     const bool fails_check = CalculateCRC(opened.file) != header->Crc();
     if (fails_check || header->Note()) {
-      if (!MendOrRefuse(path, opened, fails_check)) return 0;
+      if (!MendOrExamine(path, opened, fails_check, whole)) return 0;
       header = ReadHeader(opened.file);
       length = opened.file.Length();
       if (!header || !length) return Refuse("Open", path, kCorrupted);
@@ -134,7 +151,7 @@ int Register(PackageSlots& slots, const char* path, OpenedFile opened) {
     }
     slot->package = Package(path, *length);
   }
-  slot->package->Attach(std::move(opened.file), *header, opened.writable);
+  slot->package->Attach(std::move(opened.file), *header, opened.writable, whole);
   return slots.Retain(*slot);
 }
 
@@ -156,6 +173,22 @@ bool WriteEmptyPackage(const char* path, bool locked_here) {
   return false;
 }
 
+/// Makes an empty package where no file is, under a name of its own first: of two programs that
+/// save into a package that is not there yet, one makes it and both save into it. Succeeds also
+/// when another program has made it meanwhile.
+bool PlaceEmptyPackage(const char* path) {
+  const std::optional<std::string> target = platform::FollowLinks(path);
+  if (!target) return false;
+  DraftFile draft = DraftFile::Beside(*target, nullptr);
+  return draft && draft.file().Write(0, MakePreamble(0, Quillmar.GetMakerText())) &&
+         (draft.Replace(platform::Renaming::kOnlyIfFree) || errno == EEXIST);
+}
+
+int RefuseCreation(const char* path) {
+  Refuse("Create", path, errno == EWOULDBLOCK ? kStaysLocked : std::strerror(errno));
+  return kNotCreated;
+}
+
 /// Ends one Open. False when that was the last and the package's changes could not be sealed.
 bool Release(PackageSlot* slot) {
   if (!slot || --slot->references > 0) return true;
@@ -171,6 +204,19 @@ bool Release(PackageSlot* slot) {
 }
 
 }  // namespace
+
+int OpenOrCreate(const char* path) try {
+  if (!IStuffDPF) return 0;
+  if (platform::Exists(path)) return IStuffDPF->Open(path);
+  if (!CheckLength("Create", path)) return kNotCreated;
+  NewFolders folders(path);
+  if (!PlaceEmptyPackage(path)) return RefuseCreation(path);
+  folders.Keep();
+  return IStuffDPF->Open(path);
+} catch (const std::bad_alloc&) {
+  LogOutOfMemory("IStuffDPF->Create()");
+  return kNotCreated;
+}
 
 bool ScopedPackage::Close() {
   if (!*this) return true;
@@ -218,10 +264,7 @@ int Quillmar_IStuffDPF::Create(const char* path) try {
   const bool locked_here = std::ranges::any_of(state_->slots, [&](const PackageSlot& slot) {
     return slot.handle != 0 && slot.package->path() == path && slot.package->is_claimed();
   });
-  if (!WriteEmptyPackage(path, locked_here)) {
-    Refuse("Create", path, errno == EWOULDBLOCK ? kStaysLocked : std::strerror(errno));
-    return kNotCreated;
-  }
+  if (!WriteEmptyPackage(path, locked_here)) return RefuseCreation(path);
   folders.Keep();
   for (PackageSlot& slot : state_->slots) {
     if (slot.package && slot.package->path() == path) slot.package->ForgetContent();

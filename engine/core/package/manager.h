@@ -75,6 +75,11 @@ class ScopedPackage {
   int handle_;
 };
 
+/// Opens the package at `path`, or creates it where no file is: what Open or Create gives. Of two
+/// programs that do this at once for a package that is not there yet, neither empties the
+/// package that the other made.
+int OpenOrCreate(const char* path);
+
 /// Opens the package at `path`. Used as a temporary, it lasts for the call that it is passed to.
 inline ScopedPackage OpenPackage(const char* path) {
   return ScopedPackage(IStuffDPF ? IStuffDPF->Open(path) : 0);

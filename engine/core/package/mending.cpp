@@ -38,8 +38,9 @@ bool Reseal(platform::File& file, PackageHeader header) {
   return file.Write(kHeaderOffset, header.stored()) && file.Commit();
 }
 
-/// A deletion that was noted and may have been marked, but was not sealed.
-Mending CompleteDeletion(platform::File& file, const PackageHeader& header,
+/// A deletion that was noted and may have been marked, but was not sealed. Finished unless the
+/// file is only `examined`.
+Mending CompleteDeletion(platform::File& file, bool examined, const PackageHeader& header,
                          const PackageHeader::DeletionNote& note) {
   const std::optional<std::uint64_t> length = file.Length();
   BlockHeaderBytes bytes;
@@ -52,6 +53,7 @@ Mending CompleteDeletion(platform::File& file, const PackageHeader& header,
   if (crc) crc = Crc32(bytes, *crc);
   if (crc) crc = CrcOfRange(file, note.header_offset + bytes.size(), *length, *crc);
   if (crc != header.Crc()) return Mending::kDamaged;
+  if (examined) return Mending::kCompleted;
 
   MarkDeleted(bytes);
   if (!file.Write(note.header_offset, bytes) || !file.Commit()) return Mending::kDamaged;
@@ -66,8 +68,9 @@ bool StartsAsBlock(const platform::File& file, std::uint64_t offset) {
   return size && *size > 0 && AsText(Bytes(start).first(*size)) == kBlockMarker.substr(0, *size);
 }
 
-/// Blocks that were appended, wholly or in part, after the header was sealed.
-Mending CutBack(platform::File& file, const PackageHeader& header) {
+/// Blocks that were appended, wholly or in part, after the header was sealed. Cut off unless the
+/// file is only `examined`.
+Mending CutBack(platform::File& file, bool examined, const PackageHeader& header) {
   const std::optional<std::uint64_t> length = file.Length();
   std::optional<std::uint64_t> sealed_end;
   std::uint64_t end = kFirstBlockOffset;
@@ -83,24 +86,26 @@ Mending CutBack(platform::File& file, const PackageHeader& header) {
     end = scan.block.End();
   }
   if (crc == header.Crc()) sealed_end = end;
-  if (!sealed_end || !StartsAsBlock(file, *sealed_end) || !file.Truncate(*sealed_end) ||
-      !file.Commit()) {
-    return Mending::kDamaged;
-  }
-  return Mending::kCutBack;
+  if (!sealed_end || !StartsAsBlock(file, *sealed_end)) return Mending::kDamaged;
+  if (examined) return Mending::kCutBack;
+  return file.Truncate(*sealed_end) && file.Commit() ? Mending::kCutBack : Mending::kDamaged;
+}
+
+Mending MendOrExamine(platform::File& file, bool examined) {
+  const std::optional<PackageHeader> header = ReadHeader(file);
+  if (!header) return Mending::kDamaged;
+  const std::optional<PackageHeader::DeletionNote> note = header->Note();
+  if (note) return CompleteDeletion(file, examined, *header, *note);
+  const std::optional<std::uint32_t> crc = CalculateCRC(file);
+  if (!crc) return Mending::kDamaged;
+  return *crc == header->Crc() ? Mending::kWhole : CutBack(file, examined, *header);
 }
 
 }  // namespace
 
-Mending Mend(platform::File& file) {
-  const std::optional<PackageHeader> header = ReadHeader(file);
-  if (!header) return Mending::kDamaged;
-  const std::optional<PackageHeader::DeletionNote> note = header->Note();
-  if (note) return CompleteDeletion(file, *header, *note);
-  const std::optional<std::uint32_t> crc = CalculateCRC(file);
-  if (!crc) return Mending::kDamaged;
-  return *crc == header->Crc() ? Mending::kWhole : CutBack(file, *header);
-}
+Mending Mend(platform::File& file) { return MendOrExamine(file, false); }
+
+Mending Examine(platform::File& file) { return MendOrExamine(file, true); }
 
 }  // namespace qlm
 

@@ -18,6 +18,10 @@ enum class Mending {
 /// file's exclusive lock and write access, unless it is whole. A failed read counts as damage.
 Mending Mend(platform::File& file);
 
+/// What Mend would do, without writing: a package that only wants mending can be read as the
+/// cut-short save left it, which is its old or its new content.
+Mending Examine(platform::File& file);
+
 /// Tells the log how the package at `path` was mended.
 void LogMended(const char* path, Mending mending);
 

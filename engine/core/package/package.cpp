@@ -12,13 +12,13 @@
 
 namespace qlm {
 
-void Package::Attach(platform::File file, const PackageHeader& header, bool writable) {
+void Package::Attach(platform::File file, const PackageHeader& header, bool writable, bool whole) {
   if (HoldsChanges()) return;
   file_ = std::move(file);
   protected_ = header.IsProtected();
   writable_ = writable;
   claimed_ = false;
-  checked_ = TakeFingerprint();
+  checked_ = whole ? TakeFingerprint() : Fingerprint{};
   platform::UnlockFile(file_);
 }
 
@@ -52,6 +52,14 @@ void Package::Unclaim() {
   if (!claimed_ || HoldsChanges()) return;
   platform::UnlockFile(file_);
   claimed_ = false;
+}
+
+bool Package::Share() {
+  return claimed_ || platform::LockFile(file_, platform::LockKind::kShared, kLockWait);
+}
+
+void Package::Unshare() {
+  if (!claimed_) platform::UnlockFile(file_);
 }
 
 Package::Closing Package::Close() {
@@ -142,7 +150,7 @@ bool Package::Delete(const Block& block) {
 
 Package::Fingerprint Package::TakeFingerprint() const {
   const std::optional<PackageHeader> header = ReadHeader(file_);
-  return {header ? std::optional(header->Crc()) : std::nullopt, file_.WriteTime()};
+  return {header ? std::optional(header->Crc()) : std::nullopt, file_.WriteTime(), file_.Length()};
 }
 
 BlockIndex& Package::Index() {

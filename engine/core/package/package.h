@@ -34,9 +34,10 @@ class Package {
     return path_ == path && length_ == length;
   }
 
-  /// Goes on with a newly opened `file`, which holds the shared lock of Open's check and lets go
-  /// of it, unless the present one has changes to seal.
-  void Attach(platform::File file, const PackageHeader& header, bool writable);
+  /// Goes on with a newly opened `file`, which holds the lock of Open's check and lets go of it,
+  /// unless the present one has changes to seal. A package that is not `whole` is mended before
+  /// its first change.
+  void Attach(platform::File file, const PackageHeader& header, bool writable, bool whole);
 
   /// Whether it has changes that are not sealed yet, under the exclusive lock.
   bool HoldsChanges() const { return unsealed_.size() > 0; }
@@ -48,6 +49,11 @@ class Package {
 
   /// Lets go of the exclusive lock, unless changes wait to be sealed under it.
   void Unclaim();
+
+  /// Takes the shared lock for a search, unless this one holds the exclusive lock. Fails with
+  /// EWOULDBLOCK when it is not had in time.
+  bool Share();
+  void Unshare();
 
   enum class Closing { kSealed, kUndone, kLeftUnsealed };
 
@@ -80,10 +86,12 @@ class Package {
   bool Delete(const Block& block);
 
  private:
-  /// Changes with the file: the CRC whenever a package is sealed, the time with any other write.
+  /// Changes with the file: the CRC whenever a package is sealed, the time with any other write,
+  /// and the length with any append, even one within the clock's last tick.
   struct Fingerprint {
     std::optional<std::uint32_t> crc;
     std::int64_t write_time = 0;
+    std::optional<std::uint64_t> length;
 
     bool operator==(const Fingerprint&) const = default;
   };

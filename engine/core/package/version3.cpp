@@ -135,9 +135,12 @@ class Conversion {
     const std::string stem = std::string(Stem(path_)) + "_v3";
     DraftFile backup(stem, ".dpf");
     if (!backup) return Fail(std::strerror(errno));
-    backup.file().CopyPermissions(original_);
+    // Its permissions only once it holds all, as a draft's.
     const bool copied = CopyRange(original_, 0, length_, backup.file(), 0);
-    original_ = {};
+    backup.file().CopyPermissions(original_);
+    // It holds the lock that keeps other programs from converting too, as long as the host lets
+    // the new file be renamed over it.
+    if (!platform::RenamesOverOpenFiles()) original_ = {};
     // A file that a new one cannot stand in for is converted in place; the backup holds its bytes.
     if (!copied || !backup.file().Commit() ||
         !(draft_.Replace() || (draft_.refused() && draft_.ReplaceInPlace()))) {

@@ -55,8 +55,16 @@ bool MakeFolder(std::string_view path);
 /// Removes a folder, only while it is empty.
 bool RemoveFolder(std::string_view path);
 
-/// Gives a file the name `to`, in one step with removing the file that had it.
-bool Rename(std::string_view from, std::string_view to);
+/// Whether a file can be renamed over one that is open, which Windows refuses.
+bool RenamesOverOpenFiles();
+
+enum class Renaming {
+  kOverAny,     ///< In one step with removing the file that had the name.
+  kOnlyIfFree,  ///< Only while no file has the name; EEXIST otherwise.
+};
+
+/// Gives a file the name `to`.
+bool Rename(std::string_view from, std::string_view to, Renaming how = Renaming::kOverAny);
 
 /// An open file, or none: a regular file, unless it came from OpenInPlace. Started programs do
 /// not inherit it.
@@ -109,7 +117,7 @@ class File {
 
   /// Gives this file, named `from`, the name `to`, like platform::Rename. On a host that renames no
   /// open file, it is closed first.
-  bool Rename(std::string_view from, std::string_view to);
+  bool Rename(std::string_view from, std::string_view to, Renaming how = Renaming::kOverAny);
 
   std::optional<std::uint64_t> Length() const;
 

@@ -86,8 +86,7 @@ int Quillmar_Main::XMLSave(int handle, const char* dpf_path, const char* name) t
   if (!state_->xml.Find(handle) || !name) return 0;
   if (!FitsAsBlockName(name)) return Refuse(handle, dpf_path, name, kNameTooLong);
 
-  ScopedPackage package(platform::Exists(dpf_path) ? IStuffDPF->Open(dpf_path)
-                                                   : IStuffDPF->Create(dpf_path));
+  ScopedPackage package(OpenOrCreate(dpf_path));
   const int stored_size = XMLSave(handle, package.handle(), name);
   return package.Close() ? stored_size : 0;
 } catch (const std::bad_alloc&) {

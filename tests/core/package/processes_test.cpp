@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/host.h"
 #include "support/package_test.h"
 
 namespace qlm::test {
@@ -138,6 +139,13 @@ TEST_F(OtherProcesses, AKillAtAnyStepOfASaveLeavesAPackageWithTheOldOrTheNewCont
     TakeLog();
     done = KillAtStep(path, step, [&] { Save(path.c_str(), 800); });
 
+    // A user who may only read the package reads it as the kill left it.
+    if (RunsAsRoot()) {
+      EXPECT_TRUE(AsNobody([&] {
+        const int width = SavedWidth(path.c_str());
+        return width == 640 || width == 800;
+      }));
+    }
     const int width = SavedWidth(path.c_str());
     EXPECT_TRUE(width == 640 || width == 800) << width;
     EXPECT_TRUE(!done || width == 800);
@@ -205,6 +213,43 @@ TEST_F(OtherProcesses, WritersNeverCrossAndReadersNeverSeeAHalfChangedPackage) {
   const std::vector<std::string> blocks = List();
   EXPECT_EQ(std::ranges::count(blocks, std::string(kConfig) + "/FILE"), 1);
   EXPECT_EQ(std::ranges::count(blocks, "?onfig.xml/DELETED"), kWriters * kSaves);
+}
+
+TEST_F(OtherProcesses, ProcessesThatMakeAPackageAtOnceAllSaveIntoIt) {
+  for (int round = 0; round < 20; ++round) {
+    const std::string path = "new" + std::to_string(round) + "/game.dpf";
+    const int failed = RunTogether(4, [&](int process) {
+      Quillmar_Main::sConfig config = Configuration(static_cast<Uint16>(100 + process));
+      const std::string name = "config" + std::to_string(process) + ".xml";
+      return Quillmar.SaveConfig(path.c_str(), name.c_str(), &config) == 1;
+    });
+    EXPECT_EQ(failed, 0);
+    for (int process = 0; process < 4; ++process) {
+      Quillmar_Main::sConfig config = Configuration(0);
+      const std::string name = "config" + std::to_string(process) + ".xml";
+      EXPECT_EQ(Quillmar.LoadConfig(path.c_str(), name.c_str(), &config), 1) << round;
+      EXPECT_EQ(config.resolutionx, 100 + process);
+    }
+    EXPECT_TRUE(IsWhole(path.c_str()));
+  }
+}
+
+TEST_F(OtherProcesses, OneOfTheProcessesThatOpenAnOldPackageAtOnceConvertsIt) {
+  const BlockBytes block = {"block", "T", "data"};
+  for (int round = 0; round < 10; ++round) {
+    const ScratchFolder folder(fs::current_path());
+    WriteFile(kPath, Version3Bytes(block.Version3()));
+    const int failed = RunTogether(4, [](int) {
+      const ScopedHandle package(IStuffDPF->Open(kPath));
+      sDataBlock loaded;
+      const bool read = IStuffDPF->LoadBlock(package.handle, "T", "block", &loaded) == 4;
+      delete[] loaded.data;
+      return read;
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(ListFiles(), (std::set<std::string>{"game.dpf", "game_v3.dpf"}));
+    EXPECT_EQ(SealedBlocks(), block.Version4());
+  }
 }
 
 }  // namespace

@@ -253,8 +253,24 @@ bool RemoveIfAbandoned(std::string_view path, int seconds) {
   return removed;
 }
 
-bool Rename(std::string_view from, std::string_view to) {
-  return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+bool RenamesOverOpenFiles() { return true; }
+
+bool Rename(std::string_view from, std::string_view to, Renaming how) {
+  const std::string native_from = NativePath(from);
+  const std::string native_to = NativePath(to);
+  if (how == Renaming::kOverAny) return std::rename(native_from.c_str(), native_to.c_str()) == 0;
+  // A second name is made only where none is, and then the first one goes.
+  if (::link(native_from.c_str(), native_to.c_str()) == 0) {
+    ::unlink(native_from.c_str());
+    return true;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return false;
+  // A file system without second names: free just now, which is as near as it allows.
+  if (Exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(native_from.c_str(), native_to.c_str()) == 0;
 }
 
 File File::Open(std::string_view path, Access access) {
@@ -382,7 +398,9 @@ bool File::TakeDefaultAttributes(std::string_view folder) {
   return ::fsetxattr(descriptor_, kAccessList, access.data(), access.size(), 0) == 0;
 }
 
-bool File::Rename(std::string_view from, std::string_view to) { return platform::Rename(from, to); }
+bool File::Rename(std::string_view from, std::string_view to, Renaming how) {
+  return platform::Rename(from, to, how);
+}
 
 std::optional<std::uint64_t> File::Length() const {
   Status status{};

@@ -160,8 +160,11 @@ bool RemoveFolder(std::string_view path) {
   return false;
 }
 
-bool Rename(std::string_view from, std::string_view to) {
-  const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+bool RenamesOverOpenFiles() { return false; }
+
+bool Rename(std::string_view from, std::string_view to, Renaming how) {
+  const DWORD flags =
+      (how == Renaming::kOverAny ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH;
   if (MoveFileExA(NativePath(from).c_str(), NativePath(to).c_str(), flags)) return true;
   SetErrnoFromSystem();
   return false;
@@ -227,9 +230,9 @@ bool File::TakeAttributes(const Attributes&) { return true; }
 
 bool File::TakeDefaultAttributes(std::string_view) { return true; }
 
-bool File::Rename(std::string_view from, std::string_view to) {
+bool File::Rename(std::string_view from, std::string_view to, Renaming how) {
   *this = {};
-  return platform::Rename(from, to);
+  return platform::Rename(from, to, how);
 }
 
 std::optional<std::uint64_t> File::Length() const {
