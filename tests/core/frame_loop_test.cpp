@@ -335,6 +335,20 @@ TEST_F(FrameLoopInput, EachPressCountsOnceWhoeverTakesItFromTheQueue) {
   }
 }
 
+TEST_F(FrameLoopInput, PressesThatWaitThroughARestartOfTheVideoCountOnce) {
+  const SDL_Event other{.user = {SDL_USEREVENT, 1, nullptr, nullptr}};
+  Quillmar.config.renderer = RENDER_X11;  // SDL's video starts again for it.
+  for (const Input& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    Queue({other, input.press, input.release});
+    EXPECT_EQ(Frames(input, 1), "x");
+    Queue({input.press, input.release});
+    ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+    // The first tap counted before the restart, the second counts after it.
+    EXPECT_EQ(Frames(input, 5), "x----");
+  }
+}
+
 TEST_F(FrameLoopInput, AGamesOwnClickCodeSeesATap) {
   HandOver({kInputs[0].press, kInputs[0].release});
   Quillmar.Update();
