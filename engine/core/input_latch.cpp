@@ -1,13 +1,15 @@
 #include "core/input_latch.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "core/event_queue.h"
 
 namespace qlm {
 namespace {
-
-/// As many events as SDL's queue holds.
-constexpr int kQueueSize = 128;
 
 constexpr int kNoInput = -1;
 
@@ -24,50 +26,87 @@ int PressedBy(const SDL_Event& event) {
   return kNoInput;
 }
 
-}  // namespace
+// The mark lies past the largest press event. SDL copies whole records through its queue, and
+// clears them when it makes one, so an event that SDL made never holds a mark by chance.
+constexpr std::size_t kMarkOffset = sizeof(SDL_KeyboardEvent);
+static_assert(sizeof(SDL_MouseButtonEvent) <= kMarkOffset);
+static_assert(kMarkOffset + sizeof(Uint32) <= sizeof(SDL_Event),
+              "SDL's event record has no room past its press events for the latch's mark");
 
-InputLatch::Counts InputLatch::Queued() {
-  std::array<SDL_Event, kQueueSize> events;
-  const int found = SDL_PeepEvents(events.data(), kQueueSize, SDL_PEEKEVENT,
-                                   SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK);
-  Counts queued{};
-  for (int event = 0; event < found; ++event) {
-    const int input = PressedBy(events.at(static_cast<std::size_t>(event)));
-    if (input != kNoInput) ++queued.at(static_cast<std::size_t>(input));
+/// A checksum of what the press says, so that an event that a game changes and queues again as a
+/// press of its own is not taken for the one that was counted. Never 0, as cleared bytes are.
+Uint32 MarkFor(const SDL_Event& event) {
+  constexpr Uint32 kBasis = 2166136261U;
+  constexpr Uint32 kPrime = 16777619U;
+  Uint32 mark = kBasis;
+  const auto mix = [&mark](Uint32 value) { mark = (mark ^ value) * kPrime; };
+  mix(event.type);
+  if (event.type == SDL_KEYDOWN) {
+    const SDL_keysym& key = event.key.keysym;
+    for (const Uint32 value :
+         {Uint32{event.key.which}, Uint32{event.key.state}, Uint32{key.scancode},
+          static_cast<Uint32>(key.sym), static_cast<Uint32>(key.mod), Uint32{key.unicode}}) {
+      mix(value);
+    }
+  } else {
+    const SDL_MouseButtonEvent& button = event.button;
+    for (const Uint32 value : {Uint32{button.which}, Uint32{button.button}, Uint32{button.state},
+                               Uint32{button.x}, Uint32{button.y}}) {
+      mix(value);
+    }
   }
-  return queued;
+  return std::max(mark, Uint32{1});
 }
 
-void InputLatch::ForgetTaken(const Counts& queued) {
-  std::transform(counted_.begin(), counted_.end(), queued.begin(), counted_.begin(),
-                 [](int counted, int waiting) { return std::min(counted, waiting); });
-  counted_total_ = std::reduce(counted_.begin(), counted_.end());
+std::span<std::byte, sizeof(Uint32)> MarkBytes(SDL_Event& event) {
+  return std::as_writable_bytes(std::span(&event, 1)).subspan<kMarkOffset, sizeof(Uint32)>();
+}
+
+bool IsMarked(SDL_Event event) {
+  Uint32 mark = 0;
+  std::memcpy(&mark, MarkBytes(event).data(), sizeof mark);
+  return mark == MarkFor(event);
+}
+
+void Mark(SDL_Event& event) {
+  const Uint32 mark = MarkFor(event);
+  std::memcpy(MarkBytes(event).data(), &mark, sizeof mark);
+}
+
+}  // namespace
+
+void InputLatch::Count(SDL_Event& event) {
+  const int input = PressedBy(event);
+  if (input == kNoInput || IsMarked(event)) return;
+  pressed_.set(static_cast<std::size_t>(input));
+  Mark(event);
+}
+
+void InputLatch::CountQueued() {
+  constexpr int kLook = 128;
+  std::array<SDL_Event, kLook> presses;
+  const int found = SDL_PeepEvents(presses.data(), kLook, SDL_PEEKEVENT,
+                                   SDL_KEYDOWNMASK | SDL_MOUSEBUTTONDOWNMASK);
+  const auto seen = std::span(presses).first(static_cast<std::size_t>(std::max(found, 0)));
+  const bool all_counted = std::ranges::all_of(
+      seen, [](const SDL_Event& event) { return PressedBy(event) == kNoInput || IsMarked(event); });
+  if (all_counted && found < kLook) return;
+
+  // SDL changes no event in its queue, so the queue is taken out and put back in its order.
+  std::vector<SDL_Event> queued = TakeQueuedEvents();
+  for (SDL_Event& event : queued) Count(event);
+  QueueEvents(queued);
 }
 
 int InputLatch::Poll(SDL_Event& event) {
-  // Presses leave SDL's queue in order, so those that a logic frame saw come first.
-  if (counted_total_ > 0) ForgetTaken(Queued());
   if (!SDL_PollEvent(&event)) return 0;
-  if (const int input = PressedBy(event); input != kNoInput) {
-    int& counted = counted_.at(static_cast<std::size_t>(input));
-    if (counted > 0) {
-      --counted;
-      --counted_total_;
-    } else {
-      pressed_.set(static_cast<std::size_t>(input));
-    }
-  }
+  // Marked also in the game's record, should the game queue it again.
+  Count(event);
   return 1;
 }
 
 InputLatch::Frame InputLatch::AtLogicFrame(Uint8 buttons, const Uint8* keys, int key_count) {
-  const Counts queued = Queued();
-  for (std::size_t input = 0; input < kInputs; ++input) {
-    if (queued.at(input) > counted_.at(input)) pressed_.set(input);
-  }
-  counted_ = queued;
-  counted_total_ = std::reduce(counted_.begin(), counted_.end());
-
+  CountQueued();
   for (int button = 0; button < kButtons; ++button) {
     if (pressed_[std::size_t{SDLK_LAST} + static_cast<std::size_t>(button)]) {
       buttons |= static_cast<Uint8>(1U << static_cast<unsigned>(button));

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
+#include "core/game_settings.h"
 #include "core/log.h"
 #include "core/main_state.h"
 #include "core/platform/window_driver.h"
@@ -130,10 +132,14 @@ int Quillmar_Main::SetVideoMode() {
     return 0;
   }
   ForgetScreen(*this);
+  // Whatever the game set up in SDL, and the events that wait, outlive a restart of the video.
+  std::optional<GameSettings> kept;
   if (config.renderer == RENDER_DEFAULT) {
     config.renderer = RunningRenderer();
-  } else if (!RestartVideo(config.renderer)) {
-    return 0;
+  } else {
+    kept = GameSettings::Take();
+    if (!RestartVideo(config.renderer)) return 0;
+    kept->RestoreInput();
   }
 
   if (config.renderer == RENDER_OPENGL && config.accel == ACCEL_SOFTWARE) {
@@ -145,6 +151,7 @@ int Quillmar_Main::SetVideoMode() {
 
   const Uint32 flags = SurfaceFlags(config);
   screen = SDL_SetVideoMode(config.resolutionx, config.resolutiony, config.colordepth, flags);
+  if (kept) kept->RestoreWindow(screen);
   if (!screen) {
     ILogSystem.Msg(
         kLogError,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "core/log.h"
 #include "ui/console_state.h"
@@ -31,9 +32,12 @@ struct Keyboard {
 
   bool IsDown(int key) const { return Quillmar.GetKeystate(key) != 0; }
 
-  Uint32& Time(int key) const { return console.key_times.at(static_cast<std::size_t>(key)); }
+  std::optional<Uint32>& Time(int key) const {
+    return console.key_times.at(static_cast<std::size_t>(key));
+  }
 
-  bool IsDue(int key) const { return Time(key) + kRepeatMilliseconds < now; }
+  /// A key that has not been seen down yet is due at once, however soon after SDL's start.
+  bool IsDue(int key) const { return !Time(key) || *Time(key) + kRepeatMilliseconds < now; }
 
   /// Whether the key is down and due, which makes it seen.
   bool Acts(int key) {
@@ -166,7 +170,13 @@ bool cConsole::Update() try {
     Printf("%s", line.c_str());
     AddHistory(line.c_str());
     const WindowWatch watch(*this);
-    Execute(line.c_str());
+    try {
+      Execute(line.c_str());
+    } catch (...) {
+      // The game's command threw: its exception is the game's, but the line was entered.
+      if (!watch.Gone()) ResetInput();
+      throw;
+    }
     if (watch.Gone()) return false;
     ResetInput();
   }

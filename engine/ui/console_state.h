@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ struct ConsoleState {
   int capacity = 0;
   int input_x = 0;
   int input_y = 0;
-  bool blink = false;                         ///< Whether the cursor shows.
-  std::array<Uint32, SDLK_LAST> key_times{};  ///< When each key last acted or was seen down.
+  bool blink = false;  ///< Whether the cursor shows.
+  /// When each key last acted or was seen down; empty until then.
+  std::array<std::optional<Uint32>, SDLK_LAST> key_times{};
   std::string input{kPrompt};
   std::deque<std::string> history;  ///< Oldest first.
   std::vector<sConsoleCommand> commands;

@@ -314,6 +314,41 @@ TEST_F(FrameLoopInput, AHeldInputStaysDownAndATapAfterItsReleaseStillCounts) {
   }
 }
 
+TEST_F(FrameLoopInput, EachPressCountsOnceWhoeverTakesItFromTheQueue) {
+  const SDL_Event other{.user = {SDL_USEREVENT, 1, nullptr, nullptr}};
+  for (const Input& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    // A logic frame sees the tap in the queue, and the game takes it itself.
+    Queue({other, input.press, input.release});
+    EXPECT_EQ(Frames(input, 1), "x");
+    for (SDL_Event event; SDL_PollEvent(&event);) continue;
+    // The next tap, which Update takes, is a press of its own.
+    HandOver({input.press, input.release});
+    EXPECT_EQ(Frames(input, 2), "x-");
+    // A counted press that the game takes and queues again is still the one that counted.
+    Queue({other, input.press, input.release});
+    EXPECT_EQ(Frames(input, 1), "x");
+    SDL_Event taken{};
+    ASSERT_EQ(SDL_PollEvent(&taken), 1);
+    Queue({taken});
+    EXPECT_EQ(Frames(input, 3), "---");
+  }
+}
+
+TEST_F(FrameLoopInput, PressesThatWaitThroughARestartOfTheVideoCountOnce) {
+  const SDL_Event other{.user = {SDL_USEREVENT, 1, nullptr, nullptr}};
+  Quillmar.config.renderer = RENDER_X11;  // SDL's video starts again for it.
+  for (const Input& input : kInputs) {
+    SCOPED_TRACE(input.name);
+    Queue({other, input.press, input.release});
+    EXPECT_EQ(Frames(input, 1), "x");
+    Queue({input.press, input.release});
+    ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+    // The first tap counted before the restart, the second counts after it.
+    EXPECT_EQ(Frames(input, 5), "x----");
+  }
+}
+
 TEST_F(FrameLoopInput, AGamesOwnClickCodeSeesATap) {
   HandOver({kInputs[0].press, kInputs[0].release});
   Quillmar.Update();

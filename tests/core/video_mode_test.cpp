@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "support/engine_test.h"
 
 namespace qlm::test {
@@ -192,6 +196,102 @@ TEST_F(VideoMode, LeavesNoScreenAndNoVideoAfterAFailedRestart) {
   TakeLog();
   EXPECT_EQ(Quillmar.SetVideoMode(), 0);
   EXPECT_THAT(TakeLog(), HasSubstr("SDL_INIT_VIDEO was not initialized"));
+}
+
+/// The game's own event filter.
+int SDLCALL GameFilter(const SDL_Event* event) { return event->type != SDL_JOYBALLMOTION; }
+
+/// A window on SDL's own dummy driver, opened with a code for which SDL's video starts again, as
+/// the running driver's code is, which the first mode records in place of 1.
+class ModeChange : public EngineTest {
+ protected:
+  ModeChange() {
+    config.renderer = RENDER_X11;
+    config.resolutionx = config.resolutiony = 8;
+    EXPECT_EQ(Quillmar.SetVideoMode(), 1);
+    for (SDL_Event pending; SDL_PollEvent(&pending);) continue;
+  }
+
+  /// What waits in SDL's queue, which this takes: a word for each event, and what it holds.
+  static std::vector<std::string> TakeEvents() {
+    std::vector<std::string> events;
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+      switch (event.type) {
+        case SDL_KEYDOWN:
+          events.push_back(std::string("key ") + SDL_GetKeyName(event.key.keysym.sym));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          events.push_back("button " + std::to_string(event.button.button));
+          break;
+        case SDL_USEREVENT:
+          events.push_back("user " + std::to_string(event.user.code));
+          break;
+        case SDL_QUIT:
+          events.emplace_back("quit");
+          break;
+        default:
+          events.push_back("type " + std::to_string(event.type));
+          break;
+      }
+    }
+    return events;
+  }
+
+  Quillmar_Main::sConfig& config = Quillmar.config;
+};
+
+const struct {
+  const char* name;
+  void (*make)(Quillmar_Main::sConfig& config);
+} kModeChanges[] = {
+    {"the same record", [](Quillmar_Main::sConfig&) {}},
+    {"a new size", [](Quillmar_Main::sConfig& config) { config.resolutionx += 8; }},
+    {"another renderer", [](Quillmar_Main::sConfig& config) { config.renderer = RENDER_QUARTZ; }},
+};
+
+TEST_F(ModeChange, KeepsWhatTheGameSetUpInSDLAndTheEventsThatWait) {
+  for (const auto& [name, make] : kModeChanges) {
+    SCOPED_TRACE(name);
+    SDL_EnableKeyRepeat(300, 40);
+    SDL_EnableUNICODE(1);
+    SDL_SetEventFilter(GameFilter);
+    SDL_EventState(SDL_JOYBALLMOTION, SDL_IGNORE);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_GrabInput(SDL_GRAB_ON);
+    const SDL_GrabMode grab = SDL_WM_GrabInput(SDL_GRAB_QUERY);  // SDL 1.2's dummy cannot grab.
+    SDL_Event events[5] = {};
+    events[0].key = {.type = SDL_KEYDOWN, .which = 0, .state = SDL_PRESSED, .keysym = {}};
+    events[0].key.keysym.sym = SDLK_q;
+    events[1].button = {
+        .type = SDL_MOUSEBUTTONDOWN, .which = 0, .button = 3, .state = 0, .x = 1, .y = 2};
+    events[2].user = {.type = SDL_USEREVENT, .code = 7, .data1 = nullptr, .data2 = nullptr};
+    events[3].type = SDL_VIDEOEXPOSE;  // The old window's, which the new one sends anew.
+    events[4].type = SDL_QUIT;
+    for (SDL_Event& event : events) ASSERT_EQ(SDL_PushEvent(&event), 0);
+
+    make(config);
+    ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+    int delay = 0;
+    int interval = 0;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(std::pair(delay, interval), std::pair(300, 40));
+    EXPECT_EQ(SDL_EnableUNICODE(-1), 1);
+    EXPECT_EQ(SDL_GetEventFilter(), GameFilter);
+    EXPECT_EQ(SDL_EventState(SDL_JOYBALLMOTION, SDL_QUERY), SDL_IGNORE);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), grab);
+    EXPECT_THAT(TakeEvents(), ElementsAre("key q", "button 3", "user 7", "quit"));
+  }
+}
+
+TEST_F(ModeChange, TheEnginesCursorStillHidesThePointer) {
+  ICursor->Init();
+  for (const auto& [name, make] : kModeChanges) {
+    SCOPED_TRACE(name);
+    make(config);
+    ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "support/engine_test.h"
 
@@ -69,6 +71,26 @@ TEST_F(Window, LogicFramesFollowTheMouseAndTheKeys) {
   EXPECT_TRUE(Eventually([] { return Quillmar.GetKeystate(SDLK_ESCAPE) == 1; }));
   Xdotool("keyup --window 0 Escape");
   EXPECT_TRUE(Eventually([] { return Quillmar.GetKeystate(SDLK_ESCAPE) == 0; }));
+}
+
+TEST_F(Window, ANewModeOnTheSameRecordKeepsTheEnginesCursorAndTheGrab) {
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  ICursor->Init();
+  SDL_WM_GrabInput(SDL_GRAB_ON);
+  SDL_EnableKeyRepeat(250, 30);
+  Xdotool("mousemove --window %1 30 40");
+  // The record now names the running driver, for which SDL's video starts again.
+  for (const Uint16 width : {Uint16{320}, Uint16{400}}) {
+    Quillmar.config.resolutionx = width;
+    ASSERT_EQ(Quillmar.SetVideoMode(), 1) << TakeLog();
+    EXPECT_THAT(Xdotool("getwindowgeometry"), HasSubstr(std::to_string(width) + "x200"));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+    int delay = 0;
+    int interval = 0;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(std::pair(delay, interval), std::pair(250, 30));
+  }
 }
 
 }  // namespace

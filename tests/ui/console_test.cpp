@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,20 @@ TEST_F(ConsoleWindow, EachKeyTapOfNoLengthTypesOnceThroughTheFrameLoop) {
   EXPECT_THAT(AllLines(), ElementsAre(kTitle, "", "con alpha 99", " New alpha value 99 set", ""));
 }
 
+TEST_F(ConsoleWindow, TheFirstPressOfEachKeyCountsHoweverSoonAfterSDLStarted) {
+  Console().Enable();
+  Window().features = WINFEAT_NOFADE;
+  Console().Show(1);
+  ticks = 0;  // What SDL_GetTicks gives right after SDL_Init.
+  for (const int key : {int{'h'}, int{'e'}, int{'l'}, int{'p'}, int{SDLK_RETURN}}) {
+    Hold(key);
+    Frame(10);
+    Hold(key, false);
+  }
+  EXPECT_THAT(AllLines(), ::testing::Contains(" help - List all registered commands"));
+  EXPECT_LT(ticks, 120U);
+}
+
 TEST_F(ConsoleWindow, KeysDownTogetherTypeOneAFrameTheLowerCodeFirst) {
   Open();
   Hold('c');
@@ -532,6 +547,26 @@ TEST_F(ConsoleWindow, ReturnEchoesTheLineKeepsItAndRunsIt) {
   EXPECT_EQ(Cursor(), 1);
   Press(SDLK_UP);
   EXPECT_EQ(Input(), ">help");
+}
+
+TEST_F(ConsoleWindow, ACommandThatThrowsLeavesTheInputLineEmpty) {
+  Open();
+  ASSERT_EQ(Console().RegisterCommand("fail", "Throws",
+                                      [](const std::vector<std::string>&) -> Sint32 {
+                                        throw std::runtime_error("the game's own fault");
+                                      }),
+            1);
+  Type("fail");
+  Hold(SDLK_RETURN);
+  EXPECT_THROW(Frame(), std::runtime_error);
+  Hold(SDLK_RETURN, false);
+  EXPECT_EQ(Input(), ">");
+  EXPECT_EQ(Cursor(), 1);
+
+  Type("help");
+  Press(SDLK_RETURN);
+  EXPECT_THAT(AllLines(), ::testing::Contains(" help - List all registered commands"));
+  EXPECT_EQ(Input(), ">");
 }
 
 TEST_F(ConsoleWindow, ReturnOnThePromptAloneDoesNothing) {
