@@ -10,13 +10,17 @@
 namespace qlm::platform {
 
 struct SendResult {
-  int sent;   ///< The bytes that went out; less than asked when the send failed.
-  int error;  ///< Then the host's error number; 0 when the host gave none.
+  std::size_t sent;  ///< The bytes that went out; fewer than asked when the send failed.
+  int error;         ///< Then the host's error number; 0 when the host gave none.
 };
 
-/// SDLNet_TCP_Send of `bytes`, at most what an int counts, which cannot end the program: a
-/// connection that the peer has closed makes it fail, where the host would raise SIGPIPE. The
-/// program's signal handlers and masks stay as they are.
+/// Sends all of `bytes` on `socket`, as SDLNet_TCP_Send does, in as few calls of the host as it
+/// allows, and so that it cannot end the program: a connection that the peer has closed makes it
+/// fail, where the host would raise SIGPIPE. The program's signal handlers and masks stay as they
+/// are. A server socket fails at once, with SDL_net's reason.
 SendResult SendQuietly(TCPsocket socket, std::span<const std::byte> bytes);
+
+/// The bytes that `socket` takes into its send buffer; 0 when the host does not tell.
+std::size_t SendBufferSize(TCPsocket socket);
 
 }  // namespace qlm::platform
