@@ -66,7 +66,7 @@ thread_local std::vector<SDL_mutex*> held;
 std::function<void(int)> on_delay;
 int delays = 0;
 
-void Note(const char* function, std::size_t size = 0, int descriptor = -1) {
+void Note(const char* function, std::size_t size = 0) {
   const std::lock_guard watch(watch_lock);
   if (!recording) return;
   const auto holds = [](SDL_mutex* mutex) {
@@ -75,8 +75,7 @@ void Note(const char* function, std::size_t size = 0, int descriptor = -1) {
   calls.push_back({.function = function,
                    .socket_mutex = holds(socket_mutex),
                    .send_mutex = holds(send_mutex),
-                   .size = size,
-                   .descriptor = descriptor});
+                   .size = size});
 }
 
 }  // namespace
@@ -431,7 +430,7 @@ void __wrap_SDLNet_TCP_Close(TCPsocket socket) {
 }
 
 int __wrap_SDLNet_TCP_Send(TCPsocket socket, const void* data, int size) {
-  Note("SDLNet_TCP_Send");
+  Note("SDLNet_TCP_Send", static_cast<std::size_t>(std::max(size, 0)));
   return __real_SDLNet_TCP_Send(socket, data, size);
 }
 
@@ -462,30 +461,30 @@ int __real_sigpending(sigset_t* set);
 int __real_sigtimedwait(const sigset_t* set, siginfo_t* info, const timespec* timeout);
 
 ssize_t __wrap_send(int descriptor, const void* data, std::size_t size, int flags) {
-  Note("send", size, descriptor);
+  Note("send", size);
   return __real_send(descriptor, data, size, flags);
 }
 
 ssize_t __wrap_sendto(int descriptor, const void* data, std::size_t size, int flags,
                       const sockaddr* address, socklen_t length) {
-  Note("sendto", size, descriptor);
+  Note("sendto", size);
   return __real_sendto(descriptor, data, size, flags, address, length);
 }
 
 ssize_t __wrap_sendmsg(int descriptor, const msghdr* message, int flags) {
   std::size_t size = 0;
   for (std::size_t i = 0; i < message->msg_iovlen; ++i) size += message->msg_iov[i].iov_len;
-  Note("sendmsg", size, descriptor);
+  Note("sendmsg", size);
   return __real_sendmsg(descriptor, message, flags);
 }
 
 int __wrap_setsockopt(int descriptor, int level, int name, const void* value, socklen_t length) {
-  Note("setsockopt", 0, descriptor);
+  Note("setsockopt");
   return __real_setsockopt(descriptor, level, name, value, length);
 }
 
 int __wrap_getsockopt(int descriptor, int level, int name, void* value, socklen_t* length) {
-  Note("getsockopt", 0, descriptor);
+  Note("getsockopt");
   return __real_getsockopt(descriptor, level, name, value, length);
 }
 

@@ -195,7 +195,6 @@ struct LockedCall {
   bool socket_mutex = false;
   bool send_mutex = false;
   std::size_t size = 0;  ///< The bytes handed to a send.
-  int descriptor = -1;   ///< The host's socket, for its calls.
 };
 
 /// Whether `call` hands bytes to the host to send, by SDL_net or by itself.

@@ -288,12 +288,15 @@ std::size_t FrameSize(const std::string& payload) { return 12 + payload.size(); 
 
 TEST_F(Sending, HandsAPacketToTheHostInOneCallOrInPartsAsLargeAsTheSocketTakes) {
   auto [near, far] = listener_.Connect();
-  int descriptor = -1;  // The near end's, once a send has shown it.
+  // What a new connection's send buffer takes, which the near end's can only have outgrown.
+  int buffer = 0;
+  socklen_t length = sizeof buffer;
+  ASSERT_EQ(getsockopt(listener_.ConnectPlain().first.descriptor(), SOL_SOCKET, SO_SNDBUF, &buffer,
+                       &length),
+            0);
+  ASSERT_GT(buffer, 0);
   for (const std::size_t size : {std::size_t{16}, std::size_t{1024}, std::size_t{24} << 20}) {
     SCOPED_TRACE(size);
-    int buffer = 0;
-    socklen_t length = sizeof buffer;
-    getsockopt(descriptor, SOL_SOCKET, SO_SNDBUF, &buffer, &length);
     std::string payload(size, '\0');
     std::ranges::generate(payload, std::minstd_rand(static_cast<unsigned>(size)));
     std::optional<Packet> received;
@@ -317,9 +320,7 @@ TEST_F(Sending, HandsAPacketToTheHostInOneCallOrInPartsAsLargeAsTheSocketTakes) 
     if (FrameSize(payload) <= 4096) {
       // One call of the host, and no other to keep SIGPIPE away.
       EXPECT_THAT(calls, ElementsAre(Field(&LockedCall::function, "send")));
-      descriptor = calls.empty() ? -1 : calls.back().descriptor;
     } else {
-      ASSERT_GT(buffer, 0);
       parts.pop_back();
       EXPECT_THAT(parts,
                   Each(Ge(std::min<std::size_t>(static_cast<std::size_t>(buffer), 4 << 20))));
