@@ -35,9 +35,11 @@ class ReadingPeer {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    listen(listener_, 1);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool listening =
+        bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        listen(listener_, 1) == 0 &&
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (!listening) return;  // Then nothing connects, and the bench says so.
     port_ = ntohs(address.sin_port);
     reader_ = std::thread([this] {
       const int connection = accept(listener_, nullptr, nullptr);
@@ -47,7 +49,8 @@ class ReadingPeer {
     });
   }
   ~ReadingPeer() {
-    reader_.join();
+    shutdown(listener_, SHUT_RDWR);  // Should no connection have come, the wait for one ends.
+    if (reader_.joinable()) reader_.join();
     close(listener_);
   }
   ReadingPeer(const ReadingPeer&) = delete;
@@ -73,6 +76,7 @@ void Engine(benchmark::State& state) {
   SDLNet_Write32(INADDR_LOOPBACK, &address.host);
   SDLNet_Write16(peer.port(), &address.port);
   TCPsocket socket = SDLNet_TCP_Open(&address);
+  if (!socket) return state.SkipWithError("No connection.");
   const std::string payload = Payload(state.range());
   DataNet packet{.type = 7,
                  .command = 1,

@@ -42,7 +42,7 @@ TCPsocket SocketAt(const NetworkState& net, int index) {
 /// @return Its socket and name; no socket when there is no client at `index`.
 std::pair<SocketPtr, PeerName> Detach(NetworkState& net, int index, bool notify) {
   for (;;) {
-    const TCPsocket socket = SocketAt(net, index);
+    TCPsocket socket = SocketAt(net, index);
     if (!socket) return {};
     // In the socket's turn, so that no sender is left with the socket that is about to close, and
     // the notice is the last that the client gets.
@@ -150,7 +150,7 @@ void Quillmar_INetwork::CloseClient() {
   NetworkState& net = *state_;
   if (net.client_thread) {
     SocketPtr socket;
-    if (const TCPsocket client = net.client_socket.get()) {
+    if (TCPsocket client = net.client_socket.get()) {
       // After the send under way, as for a client that the server logs out.
       const SocketTurns::Turn turn = net.turns.Take(client);
       const SharedHold shared(net, true);

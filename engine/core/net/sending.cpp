@@ -27,8 +27,8 @@ constexpr std::size_t kSmallFrame = 4096;
 /// Larger frames go out in parts of what their socket's send buffer takes, within these bounds: so
 /// few calls of the host that their cost is lost in the copying, and small enough to stay in the
 /// processor's cache between the scrambling and the host's copy.
-constexpr std::size_t kLeastPart = 256 * 1024;
-constexpr std::size_t kMostPart = 4 * 1024 * 1024;
+constexpr std::size_t kLeastPart = std::size_t{256} << 10;
+constexpr std::size_t kMostPart = std::size_t{4} << 20;
 /// Parts are whole 32-bit words, so that every one but the last is scrambled just as the start of
 /// a packet is.
 constexpr std::size_t kWordSize = 4;
@@ -80,7 +80,7 @@ Outcome SendFrame(TCPsocket socket, const PacketHeader& header, Bytes payload) {
     payload = payload.subspan(taken);
     const std::span<const std::byte> bytes = part.first(filled + taken);
 
-    const platform::SendResult result = platform::SendQuietly(socket, bytes);
+    const platform::SendResult result = platform::SendQuietly(socket, bytes.data(), bytes.size());
     sent += result.sent;
     if (result.sent < bytes.size()) {
       Outcome outcome{.failure = sent < kHeaderSize ? Failure::kHeader : Failure::kPayload,

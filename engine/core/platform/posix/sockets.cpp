@@ -82,26 +82,27 @@ class PipeSignalBlock {
 };
 
 /// Through SDL_net, which gives a server socket its own reason to fail.
-SendResult SendThroughSdlNet(TCPsocket socket, std::span<const std::byte> bytes) {
-  const int size = static_cast<int>(bytes.size());
+SendResult SendThroughSdlNet(TCPsocket socket, const std::byte* data, std::size_t size) {
+  const int wanted = static_cast<int>(size);
   const PipeSignalBlock block;
   errno = 0;  // SDL_net gives no reason of its own when the host refuses the bytes.
-  const int sent = SDLNet_TCP_Send(socket, bytes.data(), size);
-  return {.sent = sent > 0 ? static_cast<std::size_t>(sent) : 0, .error = sent < size ? errno : 0};
+  const int sent = SDLNet_TCP_Send(socket, data, wanted);
+  return {.sent = sent > 0 ? static_cast<std::size_t>(sent) : 0,
+          .error = sent < wanted ? errno : 0};
 }
 
 }  // namespace
 
-SendResult SendQuietly(TCPsocket socket, std::span<const std::byte> bytes) {
+SendResult SendQuietly(TCPsocket socket, const std::byte* data, std::size_t size) {
   const int descriptor = DescriptorOf(socket);
-  if (descriptor < 0) return SendThroughSdlNet(socket, bytes);
+  if (descriptor < 0) return SendThroughSdlNet(socket, data, size);
   if constexpr (kQuietOption != 0) {
     const int on = 1;
     setsockopt(descriptor, SOL_SOCKET, kQuietOption, &on, sizeof on);
   }
   std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t taken = send(descriptor, bytes.data() + sent, bytes.size() - sent, kQuietFlags);
+  while (sent < size) {
+    const ssize_t taken = send(descriptor, data + sent, size - sent, kQuietFlags);
     if (taken > 0) {
       sent += static_cast<std::size_t>(taken);
     } else if (taken == 0 || errno != EINTR) {
