@@ -17,7 +17,7 @@ constexpr int kNoClient = -1;
 
 /// UpdateSocketSet, for a caller that holds the socket mutex.
 void RebuildSocketSet(NetworkState& net) {
-  const std::lock_guard table(net.table_lock);
+  const std::lock_guard state(net.lock);
   net.server_set.reset();
   net.server_set.reset(SDLNet_AllocSocketSet(net.client_count + 1));
   if (!net.server_set) {
@@ -31,28 +31,44 @@ void RebuildSocketSet(NetworkState& net) {
   }
 }
 
+/// The socket of the client at `index`; null when there is none.
+TCPsocket SocketAt(const NetworkState& net, int index) {
+  const SharedHold shared(net, true);
+  if (index < 0 || index >= net.client_count || !net.At(index).name[0]) return nullptr;
+  return net.At(index).socket.get();
+}
+
 /// Takes the client at `index` out of the table, after telling it if `notify` is set.
 /// @return Its socket and name; no socket when there is no client at `index`.
 std::pair<SocketPtr, PeerName> Detach(NetworkState& net, int index, bool notify) {
-  // While senders wait, so that none of them is left with the socket that is about to close.
-  const MutexHold sending(net.send_mutex);
-  if (index < 0 || index >= net.client_count || !net.At(index).name[0]) return {};
-  ClientRecord& client = net.At(index);
-  if (notify) {
-    DataNet goodbye{.type = kLayerType,
-                    .command = kLoggedOut,
-                    .aux = 0,
-                    .size = 0,
-                    .checksum = 0,
-                    .payload = nullptr};
-    SendPacket(net, client.socket.get(), goodbye, kServerSide);
+  for (;;) {
+    TCPsocket socket = SocketAt(net, index);
+    if (!socket) return {};
+    // In the socket's turn, so that no sender is left with the socket that is about to close, and
+    // the notice is the last that the client gets.
+    const SocketTurns::Turn turn = net.turns.Take(socket);
+    if (SocketAt(net, index) != socket) continue;  // Another logout came first.
+    if (notify) {
+      DataNet goodbye{.type = kLayerType,
+                      .command = kLoggedOut,
+                      .aux = 0,
+                      .size = 0,
+                      .checksum = 0,
+                      .payload = nullptr};
+      SendPacket(net, socket, goodbye, kServerSide, true);
+    }
+    const SharedHold shared(net, true);
+    // Other logouts may have moved it meanwhile, but only this one takes it out.
+    const int place = FindIndex(net, socket);
+    if (place < 0) return {};
+    ClientRecord& client = net.At(place);
+    std::pair detached(std::move(client.socket), client.name);
+    std::move(net.clients.begin() + place + 1, net.clients.begin() + net.client_count,
+              net.clients.begin() + place);
+    net.At(--net.client_count) = {};
+    ForgetFailures(net, socket);
+    return detached;
   }
-  const std::lock_guard table(net.table_lock);
-  std::pair detached(std::move(client.socket), client.name);
-  std::move(net.clients.begin() + index + 1, net.clients.begin() + net.client_count,
-            net.clients.begin() + index);
-  net.At(--net.client_count) = {};
-  return detached;
 }
 
 /// Frees the client's socket set and closes `socket` under the socket mutex, and says so.
@@ -134,10 +150,15 @@ void Quillmar_INetwork::CloseClient() {
   NetworkState& net = *state_;
   if (net.client_thread) {
     SocketPtr socket;
-    {
-      // While senders wait, as for a client that the server logs out.
-      const MutexHold sending(net.send_mutex);
+    if (TCPsocket client = net.client_socket.get()) {
+      // After the send under way, as for a client that the server logs out.
+      const SocketTurns::Turn turn = net.turns.Take(client);
+      const SharedHold shared(net, true);
       socket = std::move(net.client_socket);
+      net.own_name = {};
+      ForgetFailures(net, client);
+    } else {
+      const SharedHold shared(net, true);
       net.own_name = {};
     }
     CloseConnection(net, socket);

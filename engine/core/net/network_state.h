@@ -3,12 +3,14 @@
 // The network layer's state, shared by the application's thread and the layer's server and client
 // threads.
 //
-// Locks: the send mutex serialises every send made through Send, with the generators and the
-// statistics that it uses; the socket mutex serialises changes of the socket sets and the closing
-// of sockets. No operation holds both. The client table is changed only under the send mutex and
-// the table lock together, so that a sender, which holds the first, and the rebuilding of the
-// server's set, which holds the socket mutex and takes the second, each see it whole; the table
-// lock is held around nothing else.
+// Locks: the state lock, which the layer always has, guards what senders share: the generators,
+// the statistics, the client table, the client's own name and the failures seen. It is held only
+// for a moment, never while a sender waits for its peer, and nothing else is taken under it. A
+// sender holds its socket's turn from its draw of the aux to the end of its send, so that one send
+// at a time goes out on each socket; it takes the state lock only inside its turn. The start-up's
+// send mutex, where it was made, is held around the same moments as the state lock in Send, and
+// the socket mutex serialises changes of the socket sets and the closing of sockets, before the
+// rebuilding of the server's set takes the state lock. No operation holds both SDL mutexes.
 
 #include <Quillmar/ILogSystem.h>
 #include <Quillmar/INetwork.h>
@@ -18,11 +20,15 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "core/handles.h"
 #include "core/net/generator.h"
+#include "core/net/socket_turns.h"
 
 namespace qlm {
 
@@ -61,6 +67,16 @@ struct SendStatistics {
   Uint32 bytes = 0;            ///< Headers included.
 };
 
+/// A reason for which sends on one socket failed, logged when it first came.
+struct FailureCause {
+  int code;
+  std::string reason;
+  std::uint64_t count;  ///< The sends that failed so, the logged one included.
+};
+
+/// The failures of sends on one socket since its last send that went out.
+using SocketFailures = std::vector<FailureCause>;
+
 struct ClientRecord {
   SocketPtr socket;  ///< Null while the record is free.
   PeerName name{};   ///< Empty while the record is free.
@@ -72,10 +88,11 @@ struct NetworkState {
   Mt19937 outgoing;  ///< Gives the aux of each packet that the client side sends.
   Mt19937 incoming;  ///< For the receiving side.
 
-  // Made by the start-up; a layer without them runs unlocked, on one thread.
+  // Made by the start-up; a layer without them still keeps its own locks.
   MutexPtr socket_mutex;
   MutexPtr send_mutex;
-  mutable std::mutex table_lock;
+  mutable std::mutex lock;  ///< The state lock.
+  SocketTurns turns;
 
   std::array<SendStatistics, 2> statistics;  ///< By side.
   std::unique_ptr<Quillmar_ILogSystem> log;  ///< The layer's own, made by the start-up.
@@ -88,7 +105,10 @@ struct NetworkState {
   ThreadPtr server_thread;
   ThreadPtr client_thread;
 
-  PeerName own_name{};  ///< The client side's; guarded by the send mutex.
+  PeerName own_name{};  ///< The client side's.
+
+  /// By socket, so that each reason is logged once, not at every send to a peer that has gone.
+  std::unordered_map<TCPsocket, SocketFailures> failures;
 
   SocketPtr server_socket;
   SocketPtr client_socket;
@@ -106,7 +126,8 @@ struct NetworkState {
 /// Holds an SDL mutex for a scope. A mutex that was never made is no lock at all.
 class MutexHold {
  public:
-  explicit MutexHold(const MutexPtr& mutex) : mutex_(mutex.get()) {
+  explicit MutexHold(const MutexPtr& mutex) : MutexHold(mutex.get()) {}
+  explicit MutexHold(SDL_mutex* mutex) : mutex_(mutex) {
     if (mutex_) SDL_mutexP(mutex_);
   }
   ~MutexHold() {
@@ -119,17 +140,43 @@ class MutexHold {
   SDL_mutex* mutex_;
 };
 
-/// SendDataNet, for a caller that holds the send mutex if need be. `side` is 0 or 1.
-int SendPacket(NetworkState& net, TCPsocket socket, DataNet& packet, int side);
+/// Holds the state lock for a scope, and before it the start-up's send mutex when `with_mutex` is
+/// set and it was made.
+class SharedHold {
+ public:
+  SharedHold(const NetworkState& net, bool with_mutex)
+      : sending_(with_mutex ? net.send_mutex.get() : nullptr), state_(net.lock) {}
 
-/// SendToClients, for a caller that holds the send mutex if need be.
+ private:
+  MutexHold sending_;
+  std::lock_guard<std::mutex> state_;
+};
+
+/// How a send went.
+struct SendReport {
+  int result;         ///< As SendDataNet's.
+  bool newly_failed;  ///< It failed for a reason not yet logged for its socket, and was logged.
+};
+
+/// SendDataNet, for a caller that holds the socket's turn if need be. `side` is 0 or 1. With
+/// `with_mutex`, as Send, it takes the send mutex wherever it takes the state lock; SendDataNet
+/// leaves that to its caller.
+SendReport SendPacket(NetworkState& net, TCPsocket socket, DataNet& packet, int side,
+                      bool with_mutex);
+
+/// SendToClients.
 void SendToEach(NetworkState& net, DataNet& packet, int except, int only);
+
+/// Forgets the failures of `socket`, which is about to close. Under the state lock.
+inline void ForgetFailures(NetworkState& net, TCPsocket socket) {
+  if (!net.failures.empty()) net.failures.erase(socket);
+}
 
 /// CloseClient, for a client thread that does not end and may be stuck in a send that holds the
 /// send mutex: closes under the socket mutex alone.
 void CloseStuckClient(NetworkState& net);
 
-/// FindClient. Takes the table lock.
+/// FindClient, for a caller that holds the state lock.
 int FindIndex(const NetworkState& net, TCPsocket socket);
 
 /// "[SERVER]" while the server runs, else "[CLIENT]".

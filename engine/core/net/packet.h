@@ -37,7 +37,10 @@ inline Bytes PayloadOf(const DataNet& packet) {
 
 /// Scrambles, or unscrambles, a stretch of a packet that starts where a header or a payload
 /// starts, or a whole number of 32-bit words after that: each whole word is XORed with one
-/// constant, and each byte that is left over at the end with another.
-void Scramble(std::span<std::byte> bytes);
+/// constant, and each byte that is left over at the end with another. `to` has the size of `from`,
+/// and is either `from` itself or does not overlap it.
+void ScrambleInto(Bytes from, std::span<std::byte> to);
+
+inline void Scramble(std::span<std::byte> bytes) { ScrambleInto(bytes, bytes); }
 
 }  // namespace qlm

@@ -222,18 +222,20 @@ TEST_F(Clients, CloseClientClosesTheConnectionToTheServer) {
   EXPECT_EQ(TakeLayerLog(), " [CLIENT] Info: client closed.\n");
 }
 
-TEST_F(Clients, ChangesSocketsUnderTheSocketMutexAndSendsUnderTheSendMutex) {
+TEST_F(Clients, ChangesSocketsUnderTheSocketMutexAndSendsUnderNeither) {
   net().server_socket = DeafSocket();
   for (const char* name : {"A", "B", "C", "D"}) AddClient(name, 1);
   net().client_socket = listener_.Connect().first;
   StartStandIn(true);
   StartStandIn(false);
 
+  // A send that waits for its peer holds up no one who takes a mutex.
   const auto expect_discipline = [](const std::vector<LockedCall>& calls) {
     for (const LockedCall& call : calls) {
-      const bool sends = call.function == "SDLNet_TCP_Send";
-      EXPECT_EQ(call.send_mutex, sends) << call.function;
-      EXPECT_EQ(call.socket_mutex, !sends) << call.function;
+      if (call.function.starts_with("SDLNet_") || IsSend(call)) {
+        EXPECT_FALSE(call.send_mutex) << call.function;
+        EXPECT_EQ(call.socket_mutex, !IsSend(call)) << call.function;
+      }
     }
   };
   const std::vector<LockedCall> calls = RecordCalls([this] {
@@ -251,7 +253,7 @@ TEST_F(Clients, ChangesSocketsUnderTheSocketMutexAndSendsUnderTheSendMutex) {
   };
   EXPECT_EQ(count("SDLNet_TCP_Close"), 3);
   EXPECT_EQ(count("SDLNet_AllocSocketSet"), 3);
-  EXPECT_EQ(count("SDLNet_TCP_Send"), 4 + (1 + 3) + 2);
+  EXPECT_EQ(std::ranges::count_if(calls, IsSend), 4 + (1 + 3) + 2);
 
   // What is left when the layer goes: the server's socket and set, and two clients.
   net().server_running = false;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -65,14 +66,16 @@ thread_local std::vector<SDL_mutex*> held;
 std::function<void(int)> on_delay;
 int delays = 0;
 
-void Note(const char* function) {
+void Note(const char* function, std::size_t size = 0) {
   const std::lock_guard watch(watch_lock);
   if (!recording) return;
   const auto holds = [](SDL_mutex* mutex) {
     return mutex && std::ranges::find(held, mutex) != held.end();
   };
-  calls.push_back(
-      {.function = function, .socket_mutex = holds(socket_mutex), .send_mutex = holds(send_mutex)});
+  calls.push_back({.function = function,
+                   .socket_mutex = holds(socket_mutex),
+                   .send_mutex = holds(send_mutex),
+                   .size = size});
 }
 
 }  // namespace
@@ -427,7 +430,7 @@ void __wrap_SDLNet_TCP_Close(TCPsocket socket) {
 }
 
 int __wrap_SDLNet_TCP_Send(TCPsocket socket, const void* data, int size) {
-  Note("SDLNet_TCP_Send");
+  Note("SDLNet_TCP_Send", static_cast<std::size_t>(std::max(size, 0)));
   return __real_SDLNet_TCP_Send(socket, data, size);
 }
 
@@ -444,6 +447,60 @@ void __wrap_SDLNet_FreeSocketSet(SDLNet_SocketSet set) {
 int __wrap_SDLNet_AddSocket(SDLNet_SocketSet set, SDLNet_GenericSocket socket) {
   Note("SDLNet_AddSocket");
   return __real_SDLNet_AddSocket(set, socket);
+}
+
+// The host's calls that a send might make, beside SDL_net's.
+ssize_t __real_send(int descriptor, const void* data, std::size_t size, int flags);
+ssize_t __real_sendto(int descriptor, const void* data, std::size_t size, int flags,
+                      const sockaddr* address, socklen_t length);
+ssize_t __real_sendmsg(int descriptor, const msghdr* message, int flags);
+int __real_setsockopt(int descriptor, int level, int name, const void* value, socklen_t length);
+int __real_getsockopt(int descriptor, int level, int name, void* value, socklen_t* length);
+int __real_pthread_sigmask(int how, const sigset_t* set, sigset_t* previous);
+int __real_sigpending(sigset_t* set);
+int __real_sigtimedwait(const sigset_t* set, siginfo_t* info, const timespec* timeout);
+
+ssize_t __wrap_send(int descriptor, const void* data, std::size_t size, int flags) {
+  Note("send", size);
+  return __real_send(descriptor, data, size, flags);
+}
+
+ssize_t __wrap_sendto(int descriptor, const void* data, std::size_t size, int flags,
+                      const sockaddr* address, socklen_t length) {
+  Note("sendto", size);
+  return __real_sendto(descriptor, data, size, flags, address, length);
+}
+
+ssize_t __wrap_sendmsg(int descriptor, const msghdr* message, int flags) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < message->msg_iovlen; ++i) size += message->msg_iov[i].iov_len;
+  Note("sendmsg", size);
+  return __real_sendmsg(descriptor, message, flags);
+}
+
+int __wrap_setsockopt(int descriptor, int level, int name, const void* value, socklen_t length) {
+  Note("setsockopt");
+  return __real_setsockopt(descriptor, level, name, value, length);
+}
+
+int __wrap_getsockopt(int descriptor, int level, int name, void* value, socklen_t* length) {
+  Note("getsockopt");
+  return __real_getsockopt(descriptor, level, name, value, length);
+}
+
+int __wrap_pthread_sigmask(int how, const sigset_t* set, sigset_t* previous) {
+  Note("pthread_sigmask");
+  return __real_pthread_sigmask(how, set, previous);
+}
+
+int __wrap_sigpending(sigset_t* set) {
+  Note("sigpending");
+  return __real_sigpending(set);
+}
+
+int __wrap_sigtimedwait(const sigset_t* set, siginfo_t* info, const timespec* timeout) {
+  Note("sigtimedwait");
+  return __real_sigtimedwait(set, info, timeout);
 }
 }
 // NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)

@@ -143,6 +143,9 @@ class SendingStandIn {
   SocketPtr TakeSocket() { return std::move(socket_); }
   ThreadPtr Take() { return std::move(thread_); }
 
+  /// Resets the far end, so that the send fails and the thread ends.
+  void Release() { far_.Reset(); }
+
   /// Waits until the thread waits in the host's send, which it never leaves.
   /// @return False when it does not get there.
   bool WaitUntilStuck() const;
@@ -185,13 +188,19 @@ class Watchdog {
   std::thread watcher_;
 };
 
-/// A calls of SDL_net's that opens, closes or sends, with the layer's mutexes that the calling
-/// thread held.
+/// A call of SDL_net's that opens, closes or sends, or of the host's that sends or that touches
+/// sockets or signals, with the layer's mutexes that the calling thread held.
 struct LockedCall {
   std::string function;
   bool socket_mutex = false;
   bool send_mutex = false;
+  std::size_t size = 0;  ///< The bytes handed to a send.
 };
+
+/// Whether `call` hands bytes to the host to send, by SDL_net or by itself.
+inline bool IsSend(const LockedCall& call) {
+  return call.function == "SDLNet_TCP_Send" || call.function.starts_with("send");
+}
 
 /// A layer with its log and mutexes, its engine log, and connections to add to its client table.
 class NetworkTest : public ::testing::Test {

@@ -1,9 +1,12 @@
 #include <pthread.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <numeric>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "core/net/loopback.h"
@@ -12,7 +15,13 @@ namespace qlm::test {
 namespace {
 
 using Sending = NetworkTest;
+using ::testing::AllOf;
 using ::testing::AnyOf;
+using ::testing::Each;
+using ::testing::Field;
+using ::testing::Ge;
+using ::testing::Le;
+using ::testing::SizeIs;
 
 /// A packet record over a payload that the test keeps.
 DataNet PacketOf(Uint8 type, Uint8 command, const std::string& payload, Uint16 aux = 0) {
@@ -266,12 +275,58 @@ TEST_F(Sending, FailsWithoutASignalWhenThePeerHasGone) {
   EXPECT_TRUE(PipeSignalCounter::IsInPlace());
   EXPECT_FALSE(PipeSignalBlocked());
   EXPECT_EQ(net().statistics[0].bytes, sent * 17);
-  EXPECT_THAT(
-      Lines(TakeLog()),
-      ElementsAre(
-          PeerGoneLine(" . [INetwork->SendDataNet(7,3)] Error(1): ", " (Sent by 'Tester').\n"),
-          PeerGoneLine(" . [INetwork->SendDataNet(7,3)] Error(1): ", " (Sent by 'Tester').\n"),
-          PeerGoneLine(" . [INetwork->SendDataNet(7,3)] Error(1): ", " (Sent by 'Tester').\n")));
+  // Each of the host's reasons once: the reset, and the closed pipe after it.
+  const std::vector<std::string> lines = Lines(TakeLog());
+  EXPECT_THAT(lines, AllOf(SizeIs(AllOf(Ge(1), Le(2))),
+                           Each(PeerGoneLine(" . [INetwork->SendDataNet(7,3)] Error(1): ",
+                                             " (Sent by 'Tester').\n"))));
+  EXPECT_EQ(std::set(lines.begin(), lines.end()).size(), lines.size());
+}
+
+/// The bytes of a packet on the wire.
+std::size_t FrameSize(const std::string& payload) { return 12 + payload.size(); }
+
+TEST_F(Sending, HandsAPacketToTheHostInOneCallOrInPartsAsLargeAsTheSocketTakes) {
+  auto [near, far] = listener_.Connect();
+  // What a new connection's send buffer takes, which the near end's can only have outgrown.
+  int buffer = 0;
+  socklen_t length = sizeof buffer;
+  ASSERT_EQ(getsockopt(listener_.ConnectPlain().first.descriptor(), SOL_SOCKET, SO_SNDBUF, &buffer,
+                       &length),
+            0);
+  ASSERT_GT(buffer, 0);
+  for (const std::size_t size : {std::size_t{16}, std::size_t{1024}, std::size_t{24} << 20}) {
+    SCOPED_TRACE(size);
+    std::string payload(size, '\0');
+    std::ranges::generate(payload, std::minstd_rand(static_cast<unsigned>(size)));
+    std::optional<Packet> received;
+    std::thread reader([&, &far = far] { received = far.Receive(); });
+    DataNet packet = PacketOf(7, 3, payload);
+    std::vector<LockedCall> calls;
+    {
+      const Watchdog watchdog("A send to a reading peer");
+      calls = RecordCalls([&, socket = near.get()] { network().Send(socket, &packet, 0); });
+      reader.join();
+    }
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->payload, payload);
+    EXPECT_EQ(received->checksum, received->ExpectedChecksum());
+
+    std::vector<std::size_t> parts;
+    for (const LockedCall& call : calls) {
+      if (IsSend(call)) parts.push_back(call.size);
+    }
+    EXPECT_EQ(std::accumulate(parts.begin(), parts.end(), std::size_t{0}), FrameSize(payload));
+    if (FrameSize(payload) <= 4096) {
+      // One call of the host, and no other to keep SIGPIPE away.
+      EXPECT_THAT(calls, ElementsAre(Field(&LockedCall::function, "send")));
+    } else {
+      parts.pop_back();
+      EXPECT_THAT(parts,
+                  Each(Ge(std::min<std::size_t>(static_cast<std::size_t>(buffer), 4 << 20))));
+      EXPECT_THAT(calls, Each(Field(&LockedCall::function, AnyOf("send", "getsockopt"))));
+    }
+  }
 }
 
 TEST_F(Sending, FailsWithCode2WhenThePayloadIsCutOff) {
@@ -293,6 +348,59 @@ TEST_F(Sending, FailsWithCode2WhenThePayloadIsCutOff) {
               PeerGoneLine(" . [INetwork->SendDataNet(7,3)] Error(2): ", " (Sent by 'Tester').\n"));
   EXPECT_EQ(net().statistics[0].bytes, 0);
   EXPECT_EQ(payload, std::string(32 << 20, 'Q'));
+}
+
+TEST_F(Sending, LogsEachReasonOnceForEachSocketAndCountsTheRest) {
+  constexpr int kClients = 16;  // Of the server, which all go at once.
+  constexpr int kOwn = 24;      // The client side's own connections, to peers that go as well.
+  constexpr int kRounds = 25;
+  net().server_running = true;
+  std::vector<std::string> names;
+  for (int index = 0; index < kClients; ++index) {
+    names.push_back("peer" + std::to_string(index));
+    AddClient(names.back().c_str(), static_cast<std::uint32_t>(index));
+  }
+  std::vector<SocketPtr> own;
+  for (int index = 0; index < kOwn; ++index) {
+    auto [near, far] = listener_.Connect();
+    own.push_back(std::move(near));
+    far_ends_.push_back(std::move(far));
+  }
+  Name(net().own_name, "Tester");
+  for (FarEnd& end : far_ends_) end.Reset();
+
+  const std::string payload = "hello";
+  DataNet packet = PacketOf(7, 1, payload);
+  int own_failures = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    network().SendToClients(&packet, -1, -1);
+    for (const SocketPtr& socket : own)
+      own_failures += network().Send(socket.get(), &packet, 0) == 0;
+  }
+
+  // At most a line for each of the host's two reasons, on each socket.
+  const std::vector<std::string> lines = Lines(TakeLog());
+  const auto ending = [&lines](const std::string& end) {
+    return std::ranges::count_if(lines,
+                                 [&end](const std::string& line) { return line.ends_with(end); });
+  };
+  EXPECT_THAT(ending(" (Sent by server).\n"), AllOf(Ge(kClients), Le(2 * kClients)));
+  EXPECT_THAT(ending(" (Sent by 'Tester').\n"), AllOf(Ge(kOwn), Le(2 * kOwn)));
+  const std::vector<std::string> layer_lines = Lines(TakeLayerLog());
+  for (const std::string& name : names) {
+    const std::string failed = " [SERVER] Error: DataNet could not be sent to '" + name + "'.\n";
+    EXPECT_THAT(std::ranges::count(layer_lines, failed), AllOf(Ge(1), Le(2))) << name;
+  }
+  EXPECT_THAT(layer_lines.size(), Le(2 * 2 * kClients));  // Each with the packet's description.
+
+  // The failures that were not logged were counted, each under its socket.
+  Uint32 counted = 0;
+  for (const auto& [socket, causes] : net().failures) {
+    for (const FailureCause& cause : causes) counted += static_cast<Uint32>(cause.count);
+  }
+  const Uint32 sent = (net().statistics[0].bytes + net().statistics[1].bytes) / 17;
+  EXPECT_EQ(counted + sent, (kClients + kOwn) * kRounds);
+  EXPECT_GT(own_failures, kOwn * (kRounds - 2));
 }
 
 }  // namespace
