@@ -1,5 +1,6 @@
-// A small game: it runs as the player chose in setup, and says so. Escape ends it. The back-quote
-// key opens the console, where "debug enable 1" and "debug show" bring up the watched values.
+// A small game: it runs as the player chose in setup, and says so. Escape ends it, and so does
+// closing its window, Ctrl-C or SIGTERM. The back-quote key opens the console, where
+// "debug enable 1" and "debug show" bring up the watched values.
 
 #include <Quillmar/Quillmar.h>
 
@@ -54,7 +55,9 @@ bool Play(const Quillmar_Main::sConfig& config) {
   // The game paints the whole screen in every frame, so the windows are drawn in every frame too.
   Quillmar.SetOverlayRedraw(2);
 
-  while (!Quillmar.GetKeystate(SDLK_ESCAPE)) {
+  SDL_Event event;
+  bool playing = true;
+  while (playing && !Quillmar.GetKeystate(SDLK_ESCAPE)) {
     ++frames;
     seconds = ITimeSystem->GetTime() / 1000.0;
     if (Bounce(position[0], speed[0], screen->w - 48)) ISoundFX->SoundPlay(-1, knock, 0);
@@ -65,7 +68,10 @@ bool Play(const Quillmar_Main::sConfig& config) {
     ball.Draw();
     font.PutString(screen, 16, 16, settings);
     font.PutString(screen, 16, 36, "Escape ends the game.");
-    while (Quillmar.Update()) continue;  // Renders until the next logic frame is due.
+    // Renders until the next logic frame is due, and hands over each event that comes.
+    while (Quillmar.Update(&event)) {
+      if (event.type == SDL_QUIT) playing = false;  // Closed, or Ctrl-C, or SIGTERM.
+    }
   }
   ISoundFX->SoundFree(knock);
   return true;
