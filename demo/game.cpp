@@ -17,13 +17,24 @@ bool Bounce(int& position, int& speed, int limit) {
   return turns;
 }
 
+/// Opens the audio device as the player chose; without it the game goes on, and logs why.
+void StartSound(const Quillmar_Main::sConfig& config) {
+  if (!config.enable) {
+    ILogSystem.Msg(2, "Sound is off, as the player chose.\n");
+    return;
+  }
+  const auto format = static_cast<Uint16>(config.format);
+  if (!ISoundFX->Init(config.frequency, format, config.mode, config.buffer)) {
+    ILogSystem.Msg(2, "Sound cannot start: %s\n", SDL_GetError());
+  }
+}
+
 bool Play(const Quillmar_Main::sConfig& config) {
   // Made before there is a screen, a sprite keeps no background: this game repaints everything.
   Quillmar_CSprite ball;
   Quillmar_CFont font;
   if (!Quillmar.SetVideoMode()) return false;
-  const auto format = static_cast<Uint16>(config.format);
-  if (config.enable) ISoundFX->Init(config.frequency, format, config.mode, config.buffer);
+  StartSound(config);
 
   SDL_Surface* screen = Quillmar.screen;
   char settings[128];

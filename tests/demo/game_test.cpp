@@ -158,5 +158,52 @@ INSTANTIATE_TEST_SUITE_P(Games, EndsLikeAnyWindow,
                                             ::testing::ValuesIn(kEndings)),
                          CaseName);
 
+class SampleGame : public GameFixture, public ::testing::WithParamInterface<Game> {};
+
+/// Runs the sample game with the configuration, until it has opened its window.
+/// @return Its log.
+std::string Play(const Game& game, const Quillmar_Main::sConfig& config) {
+  EXPECT_EQ(Quillmar.SaveConfig("config.dpf", "config.xml", &config), 1);
+  Running running(game);
+  EXPECT_NE(running.AwaitWindow(), 0U);
+  running.Signal(SIGTERM);
+  EXPECT_EQ(running.Finish(), 0);
+  return ReadText(game.log);
+}
+
+TEST_P(SampleGame, SaysWhySoundIsOff) {
+  ASSERT_EQ(Quillmar.Init(0), 1);
+  Quillmar_Main::sConfig config = Quillmar.config;
+  config.enable = 1;
+
+  // No driver of that name: the game gets the same error as any program would.
+  setenv("SDL_AUDIODRIVER", "none", 1);
+  ASSERT_EQ(ISoundFX->Init(config.frequency, static_cast<Uint16>(config.format), config.mode,
+                           config.buffer),
+            0);
+  const std::string reason = SDL_GetError();
+  ASSERT_FALSE(reason.empty());
+  std::string log = Play(GetParam(), config);
+  EXPECT_THAT(log, HasSubstr("\nSound cannot start: " + reason + "\n"));
+  EXPECT_THAT(log, HasSubstr(" Sound off: "));
+
+  config.enable = 0;
+  log = Play(GetParam(), config);
+  EXPECT_THAT(log, HasSubstr("\nSound is off, as the player chose.\n"));
+  EXPECT_THAT(log, Not(HasSubstr("cannot start")));
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  config.enable = 1;
+  log = Play(GetParam(), config);
+  EXPECT_THAT(log, HasSubstr(" Sound on: "));
+  EXPECT_THAT(log, Not(HasSubstr("Sound is off")));
+  EXPECT_THAT(log, Not(HasSubstr("cannot start")));
+  Quillmar.Quit();
+}
+
+std::string BuildName(const ::testing::TestParamInfo<Game>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Builds, SampleGame, ::testing::Values(kGames[1], kGames[2]), BuildName);
+
 }  // namespace
 }  // namespace qlm::test
