@@ -17,6 +17,7 @@ install(EXPORT QuillmarTargets NAMESPACE Quillmar:: DESTINATION "${package_dir}"
 install(FILES
   cmake/QuillmarConfig.cmake
   cmake/QuillmarDependencies.cmake
+  cmake/QuillmarRunPath.txt
   "${PROJECT_BINARY_DIR}/QuillmarConfigVersion.cmake"
   DESTINATION "${package_dir}")
 

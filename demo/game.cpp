@@ -1,5 +1,6 @@
-// A small game: it runs as the player chose in setup, and says so. Escape ends it. The back-quote
-// key opens the console, where "debug enable 1" and "debug show" bring up the watched values.
+// A small game: it runs as the player chose in setup, and says so. Escape ends it, and so does
+// closing its window, Ctrl-C or SIGTERM. The back-quote key opens the console, where
+// "debug enable 1" and "debug show" bring up the watched values.
 
 #include <Quillmar/Quillmar.h>
 
@@ -16,13 +17,24 @@ bool Bounce(int& position, int& speed, int limit) {
   return turns;
 }
 
+/// Opens the audio device as the player chose; without it the game goes on, and logs why.
+void StartSound(const Quillmar_Main::sConfig& config) {
+  if (!config.enable) {
+    ILogSystem.Msg(2, "Sound is off, as the player chose.\n");
+    return;
+  }
+  const auto format = static_cast<Uint16>(config.format);
+  if (!ISoundFX->Init(config.frequency, format, config.mode, config.buffer)) {
+    ILogSystem.Msg(2, "Sound cannot start: %s\n", SDL_GetError());
+  }
+}
+
 bool Play(const Quillmar_Main::sConfig& config) {
   // Made before there is a screen, a sprite keeps no background: this game repaints everything.
   Quillmar_CSprite ball;
   Quillmar_CFont font;
   if (!Quillmar.SetVideoMode()) return false;
-  const auto format = static_cast<Uint16>(config.format);
-  if (config.enable) ISoundFX->Init(config.frequency, format, config.mode, config.buffer);
+  StartSound(config);
 
   SDL_Surface* screen = Quillmar.screen;
   char settings[128];
@@ -54,7 +66,9 @@ bool Play(const Quillmar_Main::sConfig& config) {
   // The game paints the whole screen in every frame, so the windows are drawn in every frame too.
   Quillmar.SetOverlayRedraw(2);
 
-  while (!Quillmar.GetKeystate(SDLK_ESCAPE)) {
+  SDL_Event event;
+  bool playing = true;
+  while (playing && !Quillmar.GetKeystate(SDLK_ESCAPE)) {
     ++frames;
     seconds = ITimeSystem->GetTime() / 1000.0;
     if (Bounce(position[0], speed[0], screen->w - 48)) ISoundFX->SoundPlay(-1, knock, 0);
@@ -65,7 +79,10 @@ bool Play(const Quillmar_Main::sConfig& config) {
     ball.Draw();
     font.PutString(screen, 16, 16, settings);
     font.PutString(screen, 16, 36, "Escape ends the game.");
-    while (Quillmar.Update()) continue;  // Renders until the next logic frame is due.
+    // Renders until the next logic frame is due, and hands over each event that comes.
+    while (Quillmar.Update(&event)) {
+      if (event.type == SDL_QUIT) playing = false;  // Closed, or Ctrl-C, or SIGTERM.
+    }
   }
   ISoundFX->SoundFree(knock);
   return true;

@@ -40,7 +40,7 @@ require_packages "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[
   "${windows_packages[@]}"
 status=0
 deps=$(scripts/windows_deps.sh | tail -n 1) || status=$?
-((status != 3)) || skip "A source package could not be downloaded; the lines above say which."
+((status != 3)) || skip "Source packages could not be downloaded; the lines above say why."
 ((status == 0)) || exit "$status"
 
 # Only for the Windows build: the Linux build below must find its own system's libraries.

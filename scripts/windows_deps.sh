@@ -4,8 +4,8 @@
 # Its last line out is the prefix that holds them: include/, lib/ with lib/pkgconfig/ and
 # lib/cmake/, lib/pkgconfig-engine/ with SDL as the engine links it, and bin/ with the libraries'
 # -config scripts. QUILLMAR_WINDOWS_DEPS sets that folder.
-# Exits with 3 when a source package cannot be downloaded, with another non-zero code on any
-# other failure.
+# Exits with 3 when a source package cannot be downloaded, or when this system's source lists name
+# no Debian archive to download them from; with another non-zero code on any other failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -119,16 +119,10 @@ apt_private() {
 index_read=false
 refresh_index() {
   $index_read && return
-  local machine_list=/etc/apt/sources.list.d/debian.sources
   local own_list=$cache/apt/sources.list.d/debian.sources
   mkdir -p "${own_list%/*}" "$cache/apt/lists/partial" "$cache/apt/cache"
-  {
-    sed 's/^Types:.*/Types: deb-src/' "$machine_list"
-    echo
-    # The first entry, Debian's main archive, again for the newer suite.
-    sed -n '1,/^$/p' "$machine_list" |
-      sed -e 's/^Types:.*/Types: deb-src/' -e "s/^Suites:.*/Suites: $newer_suite/"
-  } >"$own_list"
+  # The machine's own Debian suites, and the newer one, in whichever form its lists are.
+  scripts/debian_sources.sh / "$newer_suite" >"$own_list"
   if ! apt_private apt-get update >"$cache/logs/apt-update.log" 2>&1; then
     cat "$cache/logs/apt-update.log" >&2
     echo "ERROR: cannot read Debian's index of source packages, so none can be downloaded." >&2
@@ -154,8 +148,15 @@ download_source() {
     fi
   done
   echo "ERROR: cannot download the source package $package:" >&2
-  grep -E '^(E|W: Unable)' "$log" | sort -u >&2 || echo "no version of it is in the index" >&2
+  grep -E '^(E|W: Unable)' "$log" | sort -u >&2 ||
+    echo "no version of it is in the sources of: $(searched_suites)" >&2
   return 1
+}
+
+# The archives and suites of the private list, as "URI suite, ...".
+searched_suites() {
+  awk '/^URIs:/ { uri = $2 } /^Suites:/ { printf "%s%s %s", n++ ? ", " : "", uri, $2 }' \
+    "$cache/apt/sources.list.d/debian.sources"
 }
 
 source_versions() {
