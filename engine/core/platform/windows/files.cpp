@@ -144,7 +144,9 @@ bool RemoveIfAbandoned(std::string_view path, int seconds) {
   }
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  return FromFileTime(data.ftLastWriteTime) + seconds * kTicksPerSecond <= FromFileTime(now) &&
+  return FromFileTime(data.ftLastWriteTime) +
+                 static_cast<std::uint64_t>(seconds) * kTicksPerSecond <=
+             FromFileTime(now) &&
          DeleteFileA(native.c_str());
 }
 
