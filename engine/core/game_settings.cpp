@@ -7,19 +7,8 @@
 namespace qlm {
 namespace {
 
-/// Events that tell of the old window, which is gone: the new one sends its own. A window
-/// manager's message points into the old video's memory.
-bool TellsOfTheOldWindow(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_ACTIVEEVENT:
-    case SDL_VIDEORESIZE:
-    case SDL_VIDEOEXPOSE:
-    case SDL_SYSWMEVENT:
-      return true;
-    default:
-      return false;
-  }
-}
+/// A window manager's message points into the old video's memory.
+bool PointsIntoTheOldVideo(const SDL_Event& event) { return event.type == SDL_SYSWMEVENT; }
 
 }  // namespace
 
@@ -33,9 +22,14 @@ GameSettings GameSettings::Take() {
   }
   settings.pointer_shown_ = SDL_ShowCursor(SDL_QUERY);
   settings.grab_ = SDL_WM_GrabInput(SDL_GRAB_QUERY);
-  settings.events_ = TakeQueuedEvents();
-  std::erase_if(settings.events_, TellsOfTheOldWindow);
+  settings.TakeQueuedEvents();
   return settings;
+}
+
+void GameSettings::TakeQueuedEvents() {
+  std::vector<SDL_Event> events = qlm::TakeQueuedEvents();
+  std::erase_if(events, PointsIntoTheOldVideo);
+  events_.insert(events_.end(), events.begin(), events.end());
 }
 
 void GameSettings::RestoreInput() {

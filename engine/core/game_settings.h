@@ -9,11 +9,15 @@ namespace qlm {
 
 /// What a game may have set up in SDL itself, and what waits in SDL's queue, all of which a
 /// restart of SDL's video would undo: a new start of the video resets the keyboard, the event
-/// filter, the event states and the pointer, and empties the queue.
+/// filter, the event states and the pointer, and empties the queue. Every event is kept but a
+/// window manager's message, which points into the old video's memory.
 class GameSettings {
  public:
   /// Reads the settings and takes every event out of SDL's queue, while the video still runs.
   static GameSettings Take();
+
+  /// Takes the events that have come since, after those taken before.
+  void TakeQueuedEvents();
 
   /// Once the video runs again: sets what its start reset, and queues the events that still make
   /// sense again, ahead of those of the window that is to come.

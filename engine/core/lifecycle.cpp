@@ -109,6 +109,7 @@ void Quillmar_Main::Quit() {
   ForgetScreen(*this);
   state_->keys = nullptr;
   state_->input = {};
+  state_->game_settings.reset();
   SDL_Quit();
 
   ReportLeak("CTiles", numtiles, "tiles");

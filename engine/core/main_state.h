@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/frame_pacer.h"
+#include "core/game_settings.h"
 #include "core/input_latch.h"
 #include "core/xml/documents.h"
 
@@ -47,6 +48,8 @@ struct MainState {
   std::unique_ptr<cConsole, OverlayWindowDeleter> console;
   std::unique_ptr<cDebugWO, OverlayWindowDeleter> debug_window;
   std::optional<MousePoint> drag_anchor;  ///< While the debug window follows the mouse.
+  /// What the game had set up in SDL before a restart of the video that has not yet worked.
+  std::optional<GameSettings> game_settings;
 };
 
 /// Deletes the console, then the debug window.

@@ -132,12 +132,17 @@ int Quillmar_Main::SetVideoMode() {
     return 0;
   }
   ForgetScreen(*this);
-  // Whatever the game set up in SDL, and the events that wait, outlive a restart of the video.
-  std::optional<GameSettings> kept;
+  // Whatever the game set up in SDL, and the events that wait, outlive a restart of the video;
+  // one that fails keeps them for the next, rather than take SDL's defaults for the game's.
+  std::optional<GameSettings>& kept = state_->game_settings;
   if (config.renderer == RENDER_DEFAULT) {
     config.renderer = RunningRenderer();
   } else {
-    kept = GameSettings::Take();
+    if (kept) {
+      kept->TakeQueuedEvents();
+    } else {
+      kept = GameSettings::Take();
+    }
     if (!RestartVideo(config.renderer)) return 0;
     kept->RestoreInput();
   }
@@ -152,6 +157,7 @@ int Quillmar_Main::SetVideoMode() {
   const Uint32 flags = SurfaceFlags(config);
   screen = SDL_SetVideoMode(config.resolutionx, config.resolutiony, config.colordepth, flags);
   if (kept) kept->RestoreWindow(screen);
+  kept.reset();
   if (!screen) {
     ILogSystem.Msg(
         kLogError,

@@ -4,6 +4,9 @@
 
 #include "support/engine_test.h"
 
+// Last, because the X11 headers that it brings take names that GoogleTest uses.
+#include <SDL_syswm.h>
+
 namespace qlm::test {
 namespace {
 
@@ -237,6 +240,44 @@ class ModeChange : public EngineTest {
     return events;
   }
 
+  /// Sets up SDL and queues events as a game may. @return The grab that SDL's driver allows.
+  static SDL_GrabMode SetUpAsAGame() {
+    SDL_EnableKeyRepeat(300, 40);
+    SDL_EnableUNICODE(1);
+    SDL_SetEventFilter(GameFilter);
+    SDL_EventState(SDL_JOYBALLMOTION, SDL_IGNORE);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_GrabInput(SDL_GRAB_ON);
+    const SDL_GrabMode grab = SDL_WM_GrabInput(SDL_GRAB_QUERY);  // SDL 1.2's dummy cannot grab.
+    SDL_Event events[6] = {};
+    events[0].key = {.type = SDL_KEYDOWN, .which = 0, .state = SDL_PRESSED, .keysym = {}};
+    events[0].key.keysym.sym = SDLK_q;
+    events[1].button = {
+        .type = SDL_MOUSEBUTTONDOWN, .which = 0, .button = 3, .state = 0, .x = 1, .y = 2};
+    events[2].user = {.type = SDL_USEREVENT, .code = 7, .data1 = nullptr, .data2 = nullptr};
+    events[3].active = {.type = SDL_ACTIVEEVENT, .gain = 0, .state = SDL_APPINPUTFOCUS};
+    // It points into the old video's memory.
+    static SDL_SysWMmsg message{};
+    events[4].syswm = {.type = SDL_SYSWMEVENT, .msg = &message};
+    events[5].type = SDL_QUIT;
+    for (SDL_Event& event : events) EXPECT_EQ(SDL_PushEvent(&event), 0);
+    return grab;
+  }
+
+  static void ExpectAsTheGameLeftIt(SDL_GrabMode grab) {
+    int delay = 0;
+    int interval = 0;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(std::pair(delay, interval), std::pair(300, 40));
+    EXPECT_EQ(SDL_EnableUNICODE(-1), 1);
+    EXPECT_EQ(SDL_GetEventFilter(), GameFilter);
+    EXPECT_EQ(SDL_EventState(SDL_JOYBALLMOTION, SDL_QUERY), SDL_IGNORE);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), grab);
+    EXPECT_THAT(TakeEvents(), ElementsAre("key q", "button 3", "user 7",
+                                          "type " + std::to_string(SDL_ACTIVEEVENT), "quit"));
+  }
+
   Quillmar_Main::sConfig& config = Quillmar.config;
 };
 
@@ -252,36 +293,22 @@ const struct {
 TEST_F(ModeChange, KeepsWhatTheGameSetUpInSDLAndTheEventsThatWait) {
   for (const auto& [name, make] : kModeChanges) {
     SCOPED_TRACE(name);
-    SDL_EnableKeyRepeat(300, 40);
-    SDL_EnableUNICODE(1);
-    SDL_SetEventFilter(GameFilter);
-    SDL_EventState(SDL_JOYBALLMOTION, SDL_IGNORE);
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_WM_GrabInput(SDL_GRAB_ON);
-    const SDL_GrabMode grab = SDL_WM_GrabInput(SDL_GRAB_QUERY);  // SDL 1.2's dummy cannot grab.
-    SDL_Event events[5] = {};
-    events[0].key = {.type = SDL_KEYDOWN, .which = 0, .state = SDL_PRESSED, .keysym = {}};
-    events[0].key.keysym.sym = SDLK_q;
-    events[1].button = {
-        .type = SDL_MOUSEBUTTONDOWN, .which = 0, .button = 3, .state = 0, .x = 1, .y = 2};
-    events[2].user = {.type = SDL_USEREVENT, .code = 7, .data1 = nullptr, .data2 = nullptr};
-    events[3].type = SDL_VIDEOEXPOSE;  // The old window's, which the new one sends anew.
-    events[4].type = SDL_QUIT;
-    for (SDL_Event& event : events) ASSERT_EQ(SDL_PushEvent(&event), 0);
-
+    const SDL_GrabMode grab = SetUpAsAGame();
     make(config);
     ASSERT_EQ(Quillmar.SetVideoMode(), 1);
-    int delay = 0;
-    int interval = 0;
-    SDL_GetKeyRepeat(&delay, &interval);
-    EXPECT_EQ(std::pair(delay, interval), std::pair(300, 40));
-    EXPECT_EQ(SDL_EnableUNICODE(-1), 1);
-    EXPECT_EQ(SDL_GetEventFilter(), GameFilter);
-    EXPECT_EQ(SDL_EventState(SDL_JOYBALLMOTION, SDL_QUERY), SDL_IGNORE);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), grab);
-    EXPECT_THAT(TakeEvents(), ElementsAre("key q", "button 3", "user 7", "quit"));
+    ExpectAsTheGameLeftIt(grab);
   }
+}
+
+TEST_F(ModeChange, ARestartThatFailsLeavesWhatTheGameSetUpForTheNextOne) {
+  const SDL_GrabMode grab = SetUpAsAGame();
+  SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=nonesuch"));
+  EXPECT_EQ(Quillmar.SetVideoMode(), 0);
+  // The game starts SDL's video again itself.
+  SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  ExpectAsTheGameLeftIt(grab);
 }
 
 TEST_F(ModeChange, TheEnginesCursorStillHidesThePointer) {
