@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Writes out an apt source list, in the deb822 form, for the source packages of the Debian release
 # that a system's own lists name, in whichever form they are: one-line entries in sources.list and
-# sources.list.d/*.list, or deb822 stanzas in sources.list.d/*.sources of any name. Other archives,
-# CD-ROMs and disabled entries are left out. The newer suite, if given, is asked for too, from
-# Debian's main archive.
+# sources.list.d/*.list, or deb822 stanzas in sources.list.d/*.sources of any name. Only Debian's
+# own archives are kept: those at /debian or /debian-security on a host of debian.org (such as
+# deb.debian.org, security.debian.org or ftp.de.debian.org), and local mirrors that are checked
+# against Debian's archive keys. Other archives, CD-ROMs and disabled entries are left out. The
+# newer suite, if given, is asked for too, from Debian's main archive: deb.debian.org when it is
+# listed, or else the first listed archive of the release's own suite.
 # Usage: scripts/debian_sources.sh [ROOT [NEWER_SUITE]]   (ROOT is the system's root, by default /)
 # Exits with 3, saying what is missing, when the lists name no main archive of the release.
 set -euo pipefail
@@ -15,10 +18,8 @@ lists=$root/etc/apt
 main() {
   local codename entries archive
   codename=$(release_codename)
-  entries=$(read_lists | of_release "$codename" | awk '!seen[$0]++')
-  # The main archive is the one of the release's own suite, such as bookworm.
-  archive=$(awk -F '\t' -v release="$codename" '
-    release == "" ? $2 !~ /[-\/]/ : $2 == release { print; exit }' <<<"$entries")
+  entries=$(read_lists | of_debian | of_release "$codename" | awk '!seen[$0]++')
+  archive=$(main_archive "$codename" <<<"$entries")
   if [[ -z $archive ]]; then
     missing_archive "$codename"
     exit 3
@@ -116,6 +117,57 @@ stanza_entries() {
       else if (field == "enabled") enabled = value
     }
     END { flush() }'
+}
+
+# Keeps the entries of Debian's own archives: a URI whose host is under debian.org and whose path
+# is /debian or /debian-security, or an entry whose Signed-By names a keyring of
+# debian-archive-keyring, as a local mirror's would.
+of_debian() {
+  awk -F '\t' '
+    function debian_uri(uri,   rest, host, path) {
+      if (!match(uri, /^[A-Za-z0-9+.-]+:\/\//)) return 0
+      rest = substr(uri, RLENGTH + 1)
+      host = rest
+      sub(/\/.*/, "", host)
+      path = substr(rest, length(host) + 1)
+      sub(/^.*@/, "", host)
+      sub(/:[0-9]*$/, "", host)
+      sub(/\.$/, "", host)
+      host = tolower(host)
+      sub(/\/+$/, "", path)
+      return host ~ /(^|\.)debian\.org$/ && (path == "/debian" || path == "/debian-security")
+    }
+    # The package keeps its keyrings in both folders, as debian-archive-keyring.gpg,
+    # debian-archive-bookworm-stable.asc and the like, beside the keys it no longer trusts.
+    function debian_key(signed,   count, key, i, folder, name) {
+      count = split(signed, key, /[\x1f, \t]+/)
+      for (i = 1; i <= count; i++) {
+        folder = name = key[i]
+        sub(/\/[^\/]*$/, "", folder)
+        sub(/^.*\//, "", name)
+        if ((folder == "/usr/share/keyrings" || folder == "/etc/apt/trusted.gpg.d") &&
+          name ~ /^debian-archive-.*\.(gpg|pgp|asc)$/ && name !~ /^debian-archive-removed-keys\./)
+          return 1
+      }
+      return 0
+    }
+    debian_uri($1) || debian_key($4)'
+}
+
+# The main archive: the entry of the release's own suite, such as bookworm (or, when the release is
+# not known, of a suite without a dash or slash), at deb.debian.org if that is among them, which
+# serves every suite, or else the first of them.
+main_archive() {
+  awk -F '\t' -v release="$1" '
+    release == "" ? $2 !~ /[-\/]/ : $2 == release {
+      if (tolower($1) ~ /^[a-z0-9+.-]+:\/\/([^\/@]*@)?deb\.debian\.org\.?(:[0-9]*)?\//) {
+        print
+        found = 1
+        exit
+      }
+      if (first == "") first = $0
+    }
+    END { if (!found && first != "") print first }'
 }
 
 # Keeps the entries of the release's own suites: bookworm, bookworm-updates, bookworm-security and

@@ -119,6 +119,48 @@ expect_indexes deb822 "$debian/bookworm/main/source/Sources" \
   "http://deb.debian.org/debian-security/dists/bookworm-security/main/source/Sources" \
   "$debian/trixie/main/source/Sources"
 
+# Debian's lists as a container image leaves them, with third-party archives beside them whose
+# suite is the release's code name: their lists are read first, yet only Debian's archives go out,
+# and the newer suite is asked of Debian's main archive.
+stock_debian="\
+Types: deb
+# http://snapshot.debian.org/archive/debian/20240101T000000Z
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb
+# http://snapshot.debian.org/archive/debian-security/20240101T000000Z
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+stock_indexes=("$debian/bookworm/main/source/Sources" "$debian/bookworm-updates/main/source/Sources"
+  "http://deb.debian.org/debian-security/dists/bookworm-security/main/source/Sources"
+  "$debian/trixie/main/source/Sources")
+lay_out docker sources.list.d/debian.sources "$stock_debian" sources.list.d/docker.list \
+  'deb [arch=amd64 signed-by=/etc/apt/keyrings/docker.gpg] https://download.docker.com/linux/debian bookworm stable'
+expect_indexes docker "${stock_indexes[@]}"
+# A vendor's deb822 file that sorts before Debian's, at a path like a Debian mirror's.
+lay_out vendor sources.list.d/debian.sources "$stock_debian" sources.list.d/acme.sources "\
+Types: deb deb-src
+URIs: https://apt.acme.example/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/acme-archive-keyring.gpg"
+expect_indexes vendor "${stock_indexes[@]}"
+
+# A local mirror, known by Debian's key, listed before Debian's own archive: both are read, and the
+# newer suite comes from deb.debian.org, which serves every suite.
+lay_out local_mirror sources.list "\
+deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://mirror.lan/debian bookworm main
+deb http://ftp.fr.debian.org/debian/ bookworm main
+deb http://deb.debian.org/debian bookworm main"
+expect_indexes local_mirror "http://mirror.lan/debian/dists/bookworm/main/source/Sources" \
+  "http://ftp.fr.debian.org/debian/dists/bookworm/main/source/Sources" \
+  "$debian/bookworm/main/source/Sources" "$debian/trixie/main/source/Sources"
+
 # A key written into the stanza goes along with it, line by line.
 lay_out inline_key sources.list.d/debian.sources "\
 Types: deb
@@ -140,12 +182,15 @@ Signed-By:
 
 KEY
 
-# Nothing to build from: the lists name only a CD-ROM, or only the security archive, or nothing.
+# Nothing to build from: the lists name only a CD-ROM, or only the security archive, or only
+# another archive of the release's code name, or nothing.
 lay_out cdrom sources.list \
   'deb cdrom:[Debian GNU/Linux 12.5.0 _Bookworm_ - Official amd64 DVD Binary-1]/ bookworm contrib main'
 lay_out security_only sources.list 'deb http://security.debian.org/debian-security bookworm-security main'
+lay_out docker_only sources.list.d/docker.list \
+  'deb [signed-by=/etc/apt/keyrings/docker.gpg] https://download.docker.com/linux/debian bookworm stable'
 lay_out empty
-for case in cdrom security_only empty; do
+for case in cdrom security_only docker_only empty; do
   status=0
   "$script" "$work/$case" trixie >/dev/null 2>"$work/$case.err" || status=$?
   ((status == 3)) || fail "$case: exited with $status, not 3"
