@@ -7,7 +7,9 @@
 // the statistics, the client table, the client's own name and the failures seen. It is held only
 // for a moment, never while a sender waits for its peer, and nothing else is taken under it. A
 // sender holds its socket's turn from its draw of the aux to the end of its send, so that one send
-// at a time goes out on each socket; it takes the state lock only inside its turn. The start-up's
+// at a time goes out on each socket; it takes the state lock only inside its turn. The closing of
+// the client side's socket holds its turn through the close and retires it, so that the senders
+// that wait for it give up rather than send on a closed socket. The start-up's
 // send mutex, where it was made, is held around the same moments as the state lock in Send, and
 // the socket mutex serialises changes of the socket sets and the closing of sockets, before the
 // rebuilding of the server's set takes the state lock. No operation holds both SDL mutexes.

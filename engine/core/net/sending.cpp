@@ -242,6 +242,7 @@ void SendToEach(NetworkState& net, DataNet& packet, int except, int only) {
   // to another one from another thread.
   for (const Addressee& addressee : std::span(addressees).first(count)) {
     const SocketTurns::Turn turn = net.turns.Take(addressee.socket);
+    if (!turn) continue;  // Closed meanwhile.
     {
       // One that has been logged out since the round began is no longer among the clients.
       const SharedHold shared(net, true);
@@ -276,6 +277,9 @@ int Quillmar_INetwork::SendDataNet(TCPsocket socket, DataNet* packet, int side) 
 int Quillmar_INetwork::Send(TCPsocket socket, DataNet* packet, int side) {
   if (!IsSendable(socket, packet, side)) return 0;
   const SocketTurns::Turn turn = state_->turns.Take(socket);
+  // A socket that closed while this waited for it is gone: nothing is sent, and there is no one to
+  // tell.
+  if (!turn) return 0;
   return SendPacket(*state_, socket, *packet, side, true).result;
 }
 
