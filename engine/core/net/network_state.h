@@ -9,7 +9,8 @@
 // sender holds its socket's turn from its draw of the aux to the end of its send, so that one send
 // at a time goes out on each socket; it takes the state lock only inside its turn. The closing of
 // the client side's socket holds its turn through the close and retires it, so that the senders
-// that wait for it give up rather than send on a closed socket. The start-up's
+// that wait for it give up rather than send on a closed socket. A round of SendToClients holds the
+// round lock throughout, and takes the turns and the state lock under it. The start-up's
 // send mutex, where it was made, is held around the same moments as the state lock in Send, and
 // the socket mutex serialises changes of the socket sets and the closing of sockets, before the
 // rebuilding of the server's set takes the state lock. No operation holds both SDL mutexes.
@@ -95,6 +96,9 @@ struct NetworkState {
   MutexPtr send_mutex;
   mutable std::mutex lock;  ///< The state lock.
   SocketTurns turns;
+  /// Held through each round of SendToClients, so that rounds reach the clients one after
+  /// another, each as one. Taken before any turn; Send does not take it.
+  std::mutex rounds;
 
   std::array<SendStatistics, 2> statistics;  ///< By side.
   std::unique_ptr<Quillmar_ILogSystem> log;  ///< The layer's own, made by the start-up.

@@ -210,6 +210,8 @@ SendReport SendPacket(NetworkState& net, TCPsocket socket, DataNet& packet, int 
 }
 
 void SendToEach(NetworkState& net, DataNet& packet, int except, int only) {
+  // One round at a time, so that every client gets the rounds in the same order.
+  const std::lock_guard round(net.rounds);
   std::array<Addressee, kMaxClients> addressees;
   std::size_t count = 0;
   bool no_such_client = false;
