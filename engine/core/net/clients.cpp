@@ -122,6 +122,10 @@ bool Logout(Quillmar_INetwork& network, NetworkState& net, int index, bool notif
 void CloseStuckClient(NetworkState& net) {
   // The client's own name stays: the stuck sender may yet read it for its error line.
   if (net.client_thread) {
+    {
+      const std::lock_guard state(net.lock);
+      ForgetFailures(net, net.client_socket.get());
+    }
     // Those who wait behind the stuck sender give up.
     net.turns.Retire(net.client_socket.get());
     CloseConnection(net, net.client_socket);
@@ -148,6 +152,10 @@ void Quillmar_INetwork::CloseServer() {
     while (Logout(*this, net, 0, true)) continue;
     {
       const MutexHold sockets(net.socket_mutex);
+      {
+        const std::lock_guard state(net.lock);
+        ForgetFailures(net, net.server_socket.get());
+      }
       net.server_set.reset();
       net.server_socket.reset();
     }

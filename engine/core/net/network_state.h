@@ -77,8 +77,11 @@ struct FailureCause {
   std::uint64_t count;  ///< The sends that failed so, the logged one included.
 };
 
-/// The failures of sends on one socket since its last send that went out.
-using SocketFailures = std::vector<FailureCause>;
+/// The failures of sends on one socket since its last send that went out, or since it was opened.
+struct SocketFailures {
+  std::uint64_t since;  ///< The order in which the sockets began to fail: the lowest, the oldest.
+  std::vector<FailureCause> causes;
+};
 
 struct ClientRecord {
   SocketPtr socket;  ///< Null while the record is free.
@@ -115,6 +118,7 @@ struct NetworkState {
 
   /// By socket, so that each reason is logged once, not at every send to a peer that has gone.
   std::unordered_map<TCPsocket, SocketFailures> failures;
+  std::uint64_t failing_sockets = 0;  ///< Those that began to fail: the next one's order.
 
   SocketPtr server_socket;
   SocketPtr client_socket;
@@ -173,7 +177,7 @@ SendReport SendPacket(NetworkState& net, TCPsocket socket, DataNet& packet, int 
 /// SendToClients.
 void SendToEach(NetworkState& net, DataNet& packet, int except, int only);
 
-/// Forgets the failures of `socket`, which is about to close. Under the state lock.
+/// Forgets the failures of `socket`, which is about to close, or has sent. Under the state lock.
 inline void ForgetFailures(NetworkState& net, TCPsocket socket) {
   if (!net.failures.empty()) net.failures.erase(socket);
 }

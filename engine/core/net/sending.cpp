@@ -120,10 +120,15 @@ bool NoteFailure(NetworkState& net, TCPsocket socket, const Outcome& outcome) {
   try {
     auto found = net.failures.find(socket);
     if (found == net.failures.end()) {
-      if (net.failures.size() >= kMostFailingSockets) net.failures.erase(net.failures.begin());
-      found = net.failures.try_emplace(socket).first;
+      if (net.failures.size() >= kMostFailingSockets) {
+        net.failures.erase(std::ranges::min_element(
+            net.failures, {}, [](const auto& entry) { return entry.second.since; }));
+      }
+      found = net.failures
+                  .try_emplace(socket, SocketFailures{.since = net.failing_sockets++, .causes = {}})
+                  .first;
     }
-    SocketFailures& causes = found->second;
+    std::vector<FailureCause>& causes = found->second.causes;
     const auto cause = std::ranges::find_if(causes, [&](const FailureCause& known) {
       return known.code == code && known.reason == outcome.reason;
     });
