@@ -47,7 +47,7 @@ std::pair<SocketPtr, PeerName> Detach(NetworkState& net, int index, bool notify)
     // In the socket's turn, so that no sender is left with the socket that is about to close, and
     // the notice is the last that the client gets.
     const SocketTurns::Turn turn = net.turns.Take(socket);
-    if (SocketAt(net, index) != socket) continue;  // Another logout came first.
+    if (!turn || SocketAt(net, index) != socket) continue;  // Another logout came first.
     if (notify) {
       DataNet goodbye{.type = kLayerType,
                       .command = kLoggedOut,
@@ -75,7 +75,13 @@ std::pair<SocketPtr, PeerName> Detach(NetworkState& net, int index, bool notify)
 void CloseConnection(NetworkState& net, SocketPtr& socket) {
   {
     const MutexHold sockets(net.socket_mutex);
-    net.client_set.reset();
+    SocketSetPtr set;
+    {
+      // Taken out under the state lock too, for a game without the start-up's mutexes.
+      const std::lock_guard state(net.lock);
+      set = std::move(net.client_set);
+    }
+    set.reset();
     socket.reset();
   }
   if (net.log) net.log->Msg(kLogWarning, " [CLIENT] Info: client closed.\n");
@@ -115,7 +121,15 @@ bool Logout(Quillmar_INetwork& network, NetworkState& net, int index, bool notif
 
 void CloseStuckClient(NetworkState& net) {
   // The client's own name stays: the stuck sender may yet read it for its error line.
-  if (net.client_thread) CloseConnection(net, net.client_socket);
+  if (net.client_thread) {
+    {
+      const std::lock_guard state(net.lock);
+      ForgetFailures(net, net.client_socket.get());
+    }
+    // Those who wait behind the stuck sender give up.
+    net.turns.Retire(net.client_socket.get());
+    CloseConnection(net, net.client_socket);
+  }
   net.client_running = false;
 }
 
@@ -138,6 +152,10 @@ void Quillmar_INetwork::CloseServer() {
     while (Logout(*this, net, 0, true)) continue;
     {
       const MutexHold sockets(net.socket_mutex);
+      {
+        const std::lock_guard state(net.lock);
+        ForgetFailures(net, net.server_socket.get());
+      }
       net.server_set.reset();
       net.server_socket.reset();
     }
@@ -149,19 +167,32 @@ void Quillmar_INetwork::CloseServer() {
 void Quillmar_INetwork::CloseClient() {
   NetworkState& net = *state_;
   if (net.client_thread) {
-    SocketPtr socket;
-    if (TCPsocket client = net.client_socket.get()) {
-      // After the send under way, as for a client that the server logs out.
+    for (;;) {
+      SocketPtr socket;
+      TCPsocket client = nullptr;
+      {
+        const SharedHold shared(net, true);
+        client = net.client_socket.get();
+        if (!client) net.own_name = {};
+      }
+      if (!client) {
+        CloseConnection(net, socket);
+        break;
+      }
+      // After the send under way, as for a client that the server logs out, and in the socket's
+      // turn until it is closed: those who wait for the turn then give up, rather than send on it.
       const SocketTurns::Turn turn = net.turns.Take(client);
-      const SharedHold shared(net, true);
-      socket = std::move(net.client_socket);
-      net.own_name = {};
-      ForgetFailures(net, client);
-    } else {
-      const SharedHold shared(net, true);
-      net.own_name = {};
+      {
+        const SharedHold shared(net, true);
+        if (!turn || net.client_socket.get() != client) continue;  // Another close came first.
+        socket = std::move(net.client_socket);
+        net.own_name = {};
+        ForgetFailures(net, client);
+      }
+      net.turns.Retire(client);
+      CloseConnection(net, socket);
+      break;
     }
-    CloseConnection(net, socket);
   }
   net.client_running = false;
 }

@@ -7,7 +7,10 @@
 // the statistics, the client table, the client's own name and the failures seen. It is held only
 // for a moment, never while a sender waits for its peer, and nothing else is taken under it. A
 // sender holds its socket's turn from its draw of the aux to the end of its send, so that one send
-// at a time goes out on each socket; it takes the state lock only inside its turn. The start-up's
+// at a time goes out on each socket; it takes the state lock only inside its turn. The closing of
+// the client side's socket holds its turn through the close and retires it, so that the senders
+// that wait for it give up rather than send on a closed socket. A round of SendToClients holds the
+// round lock throughout, and takes the turns and the state lock under it. The start-up's
 // send mutex, where it was made, is held around the same moments as the state lock in Send, and
 // the socket mutex serialises changes of the socket sets and the closing of sockets, before the
 // rebuilding of the server's set takes the state lock. No operation holds both SDL mutexes.
@@ -74,8 +77,11 @@ struct FailureCause {
   std::uint64_t count;  ///< The sends that failed so, the logged one included.
 };
 
-/// The failures of sends on one socket since its last send that went out.
-using SocketFailures = std::vector<FailureCause>;
+/// The failures of sends on one socket since its last send that went out, or since it was opened.
+struct SocketFailures {
+  std::uint64_t since;  ///< The order in which the sockets began to fail: the lowest, the oldest.
+  std::vector<FailureCause> causes;
+};
 
 struct ClientRecord {
   SocketPtr socket;  ///< Null while the record is free.
@@ -93,6 +99,9 @@ struct NetworkState {
   MutexPtr send_mutex;
   mutable std::mutex lock;  ///< The state lock.
   SocketTurns turns;
+  /// Held through each round of SendToClients, so that rounds reach the clients one after
+  /// another, each as one. Taken before any turn; Send does not take it.
+  std::mutex rounds;
 
   std::array<SendStatistics, 2> statistics;  ///< By side.
   std::unique_ptr<Quillmar_ILogSystem> log;  ///< The layer's own, made by the start-up.
@@ -109,6 +118,7 @@ struct NetworkState {
 
   /// By socket, so that each reason is logged once, not at every send to a peer that has gone.
   std::unordered_map<TCPsocket, SocketFailures> failures;
+  std::uint64_t failing_sockets = 0;  ///< Those that began to fail: the next one's order.
 
   SocketPtr server_socket;
   SocketPtr client_socket;
@@ -167,7 +177,7 @@ SendReport SendPacket(NetworkState& net, TCPsocket socket, DataNet& packet, int 
 /// SendToClients.
 void SendToEach(NetworkState& net, DataNet& packet, int except, int only);
 
-/// Forgets the failures of `socket`, which is about to close. Under the state lock.
+/// Forgets the failures of `socket`, which is about to close, or has sent. Under the state lock.
 inline void ForgetFailures(NetworkState& net, TCPsocket socket) {
   if (!net.failures.empty()) net.failures.erase(socket);
 }

@@ -120,10 +120,15 @@ bool NoteFailure(NetworkState& net, TCPsocket socket, const Outcome& outcome) {
   try {
     auto found = net.failures.find(socket);
     if (found == net.failures.end()) {
-      if (net.failures.size() >= kMostFailingSockets) net.failures.erase(net.failures.begin());
-      found = net.failures.try_emplace(socket).first;
+      if (net.failures.size() >= kMostFailingSockets) {
+        net.failures.erase(std::ranges::min_element(
+            net.failures, {}, [](const auto& entry) { return entry.second.since; }));
+      }
+      found = net.failures
+                  .try_emplace(socket, SocketFailures{.since = net.failing_sockets++, .causes = {}})
+                  .first;
     }
-    SocketFailures& causes = found->second;
+    std::vector<FailureCause>& causes = found->second.causes;
     const auto cause = std::ranges::find_if(causes, [&](const FailureCause& known) {
       return known.code == code && known.reason == outcome.reason;
     });
@@ -210,6 +215,8 @@ SendReport SendPacket(NetworkState& net, TCPsocket socket, DataNet& packet, int 
 }
 
 void SendToEach(NetworkState& net, DataNet& packet, int except, int only) {
+  // One round at a time, so that every client gets the rounds in the same order.
+  const std::lock_guard round(net.rounds);
   std::array<Addressee, kMaxClients> addressees;
   std::size_t count = 0;
   bool no_such_client = false;
@@ -242,6 +249,7 @@ void SendToEach(NetworkState& net, DataNet& packet, int except, int only) {
   // to another one from another thread.
   for (const Addressee& addressee : std::span(addressees).first(count)) {
     const SocketTurns::Turn turn = net.turns.Take(addressee.socket);
+    if (!turn) continue;  // Closed meanwhile.
     {
       // One that has been logged out since the round began is no longer among the clients.
       const SharedHold shared(net, true);
@@ -276,6 +284,9 @@ int Quillmar_INetwork::SendDataNet(TCPsocket socket, DataNet* packet, int side) 
 int Quillmar_INetwork::Send(TCPsocket socket, DataNet* packet, int side) {
   if (!IsSendable(socket, packet, side)) return 0;
   const SocketTurns::Turn turn = state_->turns.Take(socket);
+  // A socket that closed while this waited for it is gone: nothing is sent, and there is no one to
+  // tell.
+  if (!turn) return 0;
   return SendPacket(*state_, socket, *packet, side, true).result;
 }
 

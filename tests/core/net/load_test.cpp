@@ -67,6 +67,15 @@ struct Stream {
     }
   }
 
+  /// The payloads of the senders' packets, in the order they came.
+  std::vector<std::string> Order() const {
+    std::vector<std::string> order;
+    for (const Packet& packet : packets) {
+      if (packet.type == 7) order.push_back(packet.payload);
+    }
+    return order;
+  }
+
   /// The senders' packets.
   int Rounds() const { return static_cast<int>(std::ranges::count(packets, 7, &Packet::type)); }
 
@@ -80,7 +89,7 @@ struct Stream {
   }
 };
 
-TEST_F(Load, SixteenClientsEachGetAThousandPacketsSentFromFourThreads) {
+TEST_F(Load, SixteenClientsEachGetTheRoundsOfFourThreadsWholeAndInOneOrder) {
   constexpr int kClients = 16;
   constexpr int kThreads = 4;
   constexpr int kRounds = 250;
@@ -102,8 +111,11 @@ TEST_F(Load, SixteenClientsEachGetAThousandPacketsSentFromFourThreads) {
     });
   }
   std::vector<std::thread> senders = StartSenders(network(), kThreads, kRounds);
-  JoinAll(senders);
-  JoinAll(readers);
+  {
+    const Watchdog watchdog("Sending rounds from four threads");
+    JoinAll(senders);
+    JoinAll(readers);
+  }
 
   Uint32 bytes = 0;
   for (int thread = 0; thread < kThreads; ++thread) {
@@ -115,6 +127,8 @@ TEST_F(Load, SixteenClientsEachGetAThousandPacketsSentFromFourThreads) {
     SCOPED_TRACE(index);
     ASSERT_EQ(streams[index].packets.size(), kPackets);
     streams[index].ExpectWhole(1000 + static_cast<std::uint32_t>(index), kThreads);
+    // Each round reached the clients as one: all of them in the order of the rounds.
+    EXPECT_TRUE(streams[index].Order() == streams[0].Order());
   }
   EXPECT_EQ(net().statistics[1].bytes, kClients * bytes);
   EXPECT_EQ(TakeLog(), "");

@@ -395,12 +395,70 @@ TEST_F(Sending, LogsEachReasonOnceForEachSocketAndCountsTheRest) {
 
   // The failures that were not logged were counted, each under its socket.
   Uint32 counted = 0;
-  for (const auto& [socket, causes] : net().failures) {
-    for (const FailureCause& cause : causes) counted += static_cast<Uint32>(cause.count);
+  for (const auto& [socket, failures] : net().failures) {
+    for (const FailureCause& cause : failures.causes) counted += static_cast<Uint32>(cause.count);
   }
   const Uint32 sent = (net().statistics[0].bytes + net().statistics[1].bytes) / 17;
   EXPECT_EQ(counted + sent, (kClients + kOwn) * kRounds);
   EXPECT_GT(own_failures, kOwn * (kRounds - 2));
+}
+
+TEST_F(Sending, ForgetsTheOldestFailingSocketFirstWhenItRemembersTooMany) {
+  constexpr std::size_t kRemembered = 1024;
+  // Addresses that are no client's sockets: a send to one fails before it would touch it.
+  std::vector<char> places(kRemembered + 1);
+  const auto fails_with_a_line = [&](std::size_t place) {
+    DataNet packet = PacketOf(7, 1, "");
+    EXPECT_EQ(network().Send(reinterpret_cast<TCPsocket>(&places[place]), &packet, 1), 0);
+    const std::string log = TakeLog();
+    EXPECT_THAT(log, AnyOf("",
+                           " . [INetwork->SendDataNet(7,1)] Error(3): no connected client has "
+                           "the socket (Sent by server).\n"));
+    return !log.empty();
+  };
+  for (std::size_t place = 0; place < kRemembered; ++place) {
+    ASSERT_TRUE(fails_with_a_line(place)) << place;
+  }
+  EXPECT_FALSE(fails_with_a_line(0));
+  EXPECT_FALSE(fails_with_a_line(kRemembered - 1));
+  // One more forgets the first, whose failure is then new again, and so forgets the second.
+  EXPECT_TRUE(fails_with_a_line(kRemembered));
+  EXPECT_TRUE(fails_with_a_line(0));
+  EXPECT_FALSE(fails_with_a_line(2));
+  EXPECT_FALSE(fails_with_a_line(kRemembered - 1));
+  EXPECT_TRUE(fails_with_a_line(1));
+}
+
+TEST_F(Sending, ForgetsTheFailuresOfASocketWhenItCloses) {
+  // Sockets that fail every send, which the layer closes in each of its ways.
+  net().server_socket = DeafSocket();
+  net().client_socket = DeafSocket();
+  ClientRecord& client = net().At(net().client_count++);
+  client.socket = DeafSocket();
+  client.name = {'D'};
+  StartStandIn(true);
+  StartStandIn(false);
+  const auto fail = [this](TCPsocket socket, int side) {
+    DataNet packet = PacketOf(7, 1, "");
+    EXPECT_EQ(network().Send(socket, &packet, side), 0);
+    EXPECT_TRUE(net().failures.contains(socket));
+  };
+  fail(client.socket.get(), 1);
+  network().LogoutClient(0, false);
+  EXPECT_THAT(net().failures, IsEmpty());
+
+  fail(net().client_socket.get(), 0);
+  CloseStuckClient(net());
+  EXPECT_THAT(net().failures, IsEmpty());
+
+  net().client_socket = DeafSocket();
+  fail(net().client_socket.get(), 0);
+  network().CloseClient();
+  EXPECT_THAT(net().failures, IsEmpty());
+
+  fail(net().server_socket.get(), 0);
+  network().CloseServer();
+  EXPECT_THAT(net().failures, IsEmpty());
 }
 
 }  // namespace

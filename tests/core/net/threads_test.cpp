@@ -1,5 +1,6 @@
 // Sends from several of a game's own threads at once, on sockets that the game opened itself.
 
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -163,6 +164,56 @@ TEST_P(Threads, ASendStuckOnAPeerThatDoesNotReadHoldsUpNoOtherSocket) {
     stuck_thread.reset();
   }
   EXPECT_TRUE(stuck.Finished());
+}
+
+/// Waits until `count` senders wait for the turn of `socket`.
+void AwaitWaiters(const SocketTurns& turns, TCPsocket socket, std::size_t count) {
+  while (turns.Waiting(socket) < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST_P(Threads, ASendThatWaitsForTheClientSocketIsDoneBeforeItClosesOrNotAtAll) {
+  constexpr int kRounds = 20;
+  StartStandIn(false);
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    auto [near, far] = listener_.Connect();
+    const TCPsocket socket = near.get();
+    net().client_socket = std::move(near);
+    const std::string payload = "last";
+    DataNet packet{.type = 7,
+                   .command = 1,
+                   .aux = 0,
+                   .size = static_cast<Uint32>(payload.size()),
+                   .checksum = 0,
+                   .payload = payload.data()};
+    int result = -1;
+    std::vector<std::thread> threads;
+    {
+      const Watchdog watchdog("Closing the client side under a waiting send");
+      {
+        // A send under way, as it were, for which a send and a close wait.
+        const SocketTurns::Turn turn = net().turns.Take(socket);
+        threads.emplace_back([&] { result = network().Send(socket, &packet, 0); });
+        AwaitWaiters(net().turns, socket, 1);
+        threads.emplace_back([this] { network().CloseClient(); });
+        AwaitWaiters(net().turns, socket, 2);
+      }
+      // And a second close, while the first may be under way.
+      threads.emplace_back([this] { network().CloseClient(); });
+      for (std::thread& thread : threads) thread.join();
+    }
+    const std::optional<Packet> received = far.Receive();
+    if (result == 0) {
+      EXPECT_FALSE(received);
+    } else {
+      EXPECT_EQ(result, payload.size());
+      ASSERT_TRUE(received);
+      EXPECT_EQ(received->payload, payload);
+      EXPECT_TRUE(far.AtEnd());
+    }
+    EXPECT_FALSE(net().client_socket);
+  }
+  EXPECT_EQ(TakeLog(), "");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Locking>& test) { return test.param.name; }

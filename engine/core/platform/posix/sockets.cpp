@@ -81,7 +81,8 @@ class PipeSignalBlock {
   bool was_pending_ = false;
 };
 
-/// Through SDL_net, which gives a server socket its own reason to fail.
+/// Through SDL_net, which gives a server socket its own reason to fail; and for a socket that the
+/// host cannot keep from raising SIGPIPE.
 SendResult SendThroughSdlNet(TCPsocket socket, const std::byte* data, std::size_t size) {
   const int wanted = static_cast<int>(size);
   const PipeSignalBlock block;
@@ -97,8 +98,11 @@ SendResult SendQuietly(TCPsocket socket, const std::byte* data, std::size_t size
   const int descriptor = DescriptorOf(socket);
   if (descriptor < 0) return SendThroughSdlNet(socket, data, size);
   if constexpr (kQuietOption != 0) {
+    // A socket that the host does not make quiet goes through SDL_net, under the signal block.
     const int on = 1;
-    setsockopt(descriptor, SOL_SOCKET, kQuietOption, &on, sizeof on);
+    if (setsockopt(descriptor, SOL_SOCKET, kQuietOption, &on, sizeof on) != 0) {
+      return SendThroughSdlNet(socket, data, size);
+    }
   }
   std::size_t sent = 0;
   while (sent < size) {
