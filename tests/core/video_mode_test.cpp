@@ -307,7 +307,9 @@ TEST_F(ModeChange, ARestartThatFailsLeavesWhatTheGameSetUpForTheNextOne) {
   // The game starts SDL's video again itself.
   SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-  ASSERT_EQ(Quillmar.SetVideoMode(), 1);
+  if (!SDL_WasInit(SDL_INIT_VIDEO))
+    GTEST_SKIP() << "This SDL starts no video after a failed start.";
+  ASSERT_EQ(Quillmar.SetVideoMode(), 1) << TakeLog();
   ExpectAsTheGameLeftIt(grab);
 }
 
