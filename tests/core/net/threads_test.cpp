@@ -177,7 +177,7 @@ TEST_P(Threads, ASendThatWaitsForTheClientSocketIsDoneBeforeItClosesOrNotAtAll) 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     auto [near, far] = listener_.Connect();
-    const TCPsocket socket = near.get();
+    TCPsocket socket = near.get();
     net().client_socket = std::move(near);
     const std::string payload = "last";
     DataNet packet{.type = 7,
