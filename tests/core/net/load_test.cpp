@@ -22,12 +22,7 @@ std::vector<std::thread> StartSenders(Quillmar_INetwork& network, int threads, i
     senders.emplace_back([&network, thread, rounds] {
       for (int round = 0; round < rounds; ++round) {
         const std::string payload = PayloadOf(thread, round);
-        DataNet packet{.type = 7,
-                       .command = static_cast<Uint8>(thread),
-                       .aux = 0,
-                       .size = static_cast<Uint32>(payload.size()),
-                       .checksum = 0,
-                       .payload = payload.data()};
+        DataNet packet = PacketOf(payload, static_cast<Uint8>(thread));
         network.SendToClients(&packet, -1, -1);
       }
     });

@@ -47,6 +47,16 @@ struct Packet {
   Uint32 ExpectedChecksum() const;
 };
 
+/// A record of type 7 that sends `payload`, which must outlive it.
+inline DataNet PacketOf(const std::string& payload, Uint8 command = 1) {
+  return {.type = 7,
+          .command = command,
+          .aux = 0,
+          .size = static_cast<Uint32>(payload.size()),
+          .checksum = 0,
+          .payload = payload.data()};
+}
+
 /// The aux values that a generator seeded with `seed` gives to `count` packets.
 std::vector<Uint16> AuxSequence(std::uint32_t seed, std::size_t count);
 

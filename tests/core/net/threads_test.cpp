@@ -79,12 +79,7 @@ TEST_P(Threads, SendAtOnceEachOnItsOwnSocketAndEveryStreamStaysWhole) {
     threads.emplace_back([&, sender] {
       for (int round = 0; round < kRounds; ++round) {
         const std::string payload = PayloadOf(sender, round);
-        DataNet packet{.type = 7,
-                       .command = static_cast<Uint8>(sender),
-                       .aux = 0,
-                       .size = static_cast<Uint32>(payload.size()),
-                       .checksum = 0,
-                       .payload = payload.data()};
+        DataNet packet = PacketOf(payload, static_cast<Uint8>(sender));
         const auto index = static_cast<std::size_t>(sender);
         failures[index] += network().Send(sockets[index], &packet, kSides[index]) == 0;
       }
@@ -138,12 +133,7 @@ TEST_P(Threads, ASendStuckOnAPeerThatDoesNotReadHoldsUpNoOtherSocket) {
     const Watchdog watchdog("Sending beside a stuck send");
     std::thread other([&, socket = near.get()] {
       const std::string payload = "beside";
-      DataNet packet{.type = 7,
-                     .command = 2,
-                     .aux = 0,
-                     .size = static_cast<Uint32>(payload.size()),
-                     .checksum = 0,
-                     .payload = payload.data()};
+      DataNet packet = PacketOf(payload, 2);
       EXPECT_EQ(network().Send(socket, &packet, 0), payload.size());
       network().SendToClients(&packet, -1, -1);
       network().LogoutClient(0, true);
@@ -180,12 +170,7 @@ TEST_P(Threads, ASendThatWaitsForTheClientSocketIsDoneBeforeItClosesOrNotAtAll) 
     TCPsocket socket = near.get();
     net().client_socket = std::move(near);
     const std::string payload = "last";
-    DataNet packet{.type = 7,
-                   .command = 1,
-                   .aux = 0,
-                   .size = static_cast<Uint32>(payload.size()),
-                   .checksum = 0,
-                   .payload = payload.data()};
+    DataNet packet = PacketOf(payload);
     int result = -1;
     std::vector<std::thread> threads;
     {
